@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# ./build.sh run    installs what is missing, builds and starts vipmenu-maker
+# ./build.sh test   installs what is missing, builds and runs every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+    cmake make g++ pkg-config
+    qt6-base-dev libgl-dev fonts-dejavu-core
+    libgtest-dev libbenchmark-dev
+)
+
+install_missing() {
+    command -v dpkg-query >/dev/null || return 0 # not Debian: bring the tools yourself
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local line="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
+    if [ "$(id -u)" -eq 0 ]; then
+        sh -c "$line"
+    elif command -v sudo >/dev/null; then
+        sudo sh -c "$line"
+    else
+        echo "These Debian packages are missing: ${missing[*]}" >&2
+        echo "Install them as root, then run this again:" >&2
+        echo "  $line" >&2
+        exit 1
+    fi
+}
+
+build() {
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build --parallel "$(nproc)"
+}
+
+case "${1:-}" in
+run)
+    install_missing "${packages[@]}"
+    build
+    exec build/app/vipmenu-maker
+    ;;
+test)
+    install_missing "${packages[@]}"
+    build
+    # Window tests need no display.
+    QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+    ;;
+*)
+    echo "usage: $0 run | test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,124 @@
+#include "menu_definition.h"
+
+namespace {
+
+struct AbilityRow {
+    Ability ability;
+    QStringView listText;
+    // One Pawn line per text line; the leading and trailing line breaks of
+    // the raw literals are not lines.
+    QStringView actionLines;
+};
+
+// In picker order; row i is the ability at list position i.
+constexpr std::array<AbilityRow, kAbilityCount> kAbilities = {{
+    {Ability::Respawn, u"Возродится", uR"(
+ExecuteHam(Ham_CS_RoundRespawn, id)
+)"},
+    {Ability::Money, u"Взять 16000$", uR"(
+cs_set_user_money(id, 16000)
+)"},
+    {Ability::Grenades, u"Взять набор гранат", uR"(
+give_item( id, "weapon_hegrenade")
+give_item( id, "weapon_flashbang")
+give_item( id, "weapon_smokegrenade")
+)"},
+    {Ability::GravitySpeed, u"Гравитация и Скорость", uR"(
+set_user_gravity(id, 0.3)
+set_user_maxspeed(id, 400.0)
+client_cmd(id,"cl_forwardspeed 400") //снятия ограничения у игрока
+client_cmd(id,"cl_backspeed 400")    //снятия ограничения у игрока
+client_cmd(id,"cl_sidespeed 400")    //снятия ограничения у игрока
+adminpeed[id] = true;
+)"},
+    {Ability::HealthArmor, u"255hp u 255 ap", uR"(
+set_user_health(id, 255)
+set_user_armor( id, 255)
+)"},
+    {Ability::Glow, u"Свечение", uR"(
+set_user_rendering(id,kRenderFxGlowShell,0,255,0,kRenderNormal,25)
+)"},
+    {Ability::Noclip, u"Noclip", uR"(
+set_user_noclip(id,1)
+)"},
+    {Ability::GodMode, u"Режим бога", uR"(
+set_user_godmode(id,1)
+)"},
+    {Ability::SilentSteps, u"Бесшумные шаги", uR"(
+set_user_footsteps(id)
+)"},
+}};
+
+static_assert(
+    [] {
+        for (int i = 0; i < kAbilityCount; ++i)
+            if (static_cast<int>(kAbilities[i].ability) != i)
+                return false;
+        return true;
+    }(),
+    "row i of the ability table must hold the ability at list position i");
+
+constexpr std::array<QStringView, 13> kWeapons = {
+    u"weapon_shield", u"weapon_scout",  u"weapon_galil",   u"weapon_glock18", u"weapon_awp",
+    u"weapon_ak47",   u"weapon_knife",  u"weapon_p90",     u"weapon_deagle",  u"weapon_mp5navy",
+    u"weapon_m249",   u"weapon_m4a1",   u"weapon_elite",
+};
+
+const AbilityRow* rowOf(Ability ability)
+{
+    const int position = abilityPosition(ability);
+    return position < 0 ? nullptr : &kAbilities[position];
+}
+
+} // namespace
+
+Ability abilityFromPosition(int position)
+{
+    if (position < 0 || position >= kAbilityCount)
+        return Ability::AbilityNone;
+    return kAbilities[position].ability;
+}
+
+int abilityPosition(Ability ability)
+{
+    const int position = static_cast<int>(ability);
+    return position >= 0 && position < kAbilityCount ? position : -1;
+}
+
+QStringView abilityListText(Ability ability)
+{
+    const AbilityRow* row = rowOf(ability);
+    return row ? row->listText : QStringView();
+}
+
+QStringList abilityActionLines(Ability ability)
+{
+    const AbilityRow* row = rowOf(ability);
+    if (!row)
+        return {};
+    QStringList lines;
+    for (QStringView line : row->actionLines.split(u'\n', Qt::SkipEmptyParts))
+        lines.append(line.toString());
+    return lines;
+}
+
+QStringList abilityListTexts()
+{
+    QStringList texts;
+    for (const AbilityRow& row : kAbilities)
+        texts.append(row.listText.toString());
+    return texts;
+}
+
+std::span<const QStringView> weaponNames()
+{
+    return kWeapons;
+}
+
+std::array<MenuEntry, kEntryCount> MenuDefinition::freshEntries()
+{
+    std::array<MenuEntry, kEntryCount> entries;
+    for (int i = 0; i < kEntryCount; ++i)
+        entries[i].label = QStringLiteral("Пункт %1").arg(i + 1);
+    return entries;
+}

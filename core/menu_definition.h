@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+#include <span>
+
+// The in-game VIP menu as the admin composes it. A definition is built from
+// the window's fields for one generation and then dropped; it is never stored.
+
+inline constexpr int kEntryCount = 9;
+
+// The ability picker's list position: AbilityNone is "nothing selected" (-1),
+// the others follow the picker's list order 0..8.
+enum class Ability : int {
+    AbilityNone = -1,
+    Respawn = 0,
+    Money,
+    Grenades,
+    GravitySpeed,
+    HealthArmor,
+    Glow,
+    Noclip,
+    GodMode,
+    SilentSteps,
+};
+
+inline constexpr int kAbilityCount = 9;
+
+// Any position outside 0..8 (the picker reports -1 for "nothing selected")
+// is AbilityNone.
+Ability abilityFromPosition(int position);
+int abilityPosition(Ability ability);
+
+// The text the picker shows for the ability; empty for AbilityNone.
+QStringView abilityListText(Ability ability);
+
+// The Pawn lines that grant the ability inside the entry's menu branch, in
+// order; empty for AbilityNone.
+QStringList abilityActionLines(Ability ability);
+
+// The picker's items, in list order.
+QStringList abilityListTexts();
+
+// Game entity names, emitted unchanged; the weapon picker's items in order.
+std::span<const QStringView> weaponNames();
+
+// Both pickers show this while nothing is selected.
+inline constexpr QStringView kPickerPrompt = u"Выберите";
+
+struct MenuEntry {
+    QString label;
+    Ability ability = Ability::AbilityNone;
+    // Present exactly when the weapon picker has a list entry selected.
+    std::optional<QString> weapon;
+    // Taken as shown in the round field: not necessarily a number, maybe empty.
+    QString rounds = QStringLiteral("0");
+};
+
+struct MenuDefinition {
+    QString title = QStringLiteral("Название випменю");
+    // Entry n (1..9) is entries[n - 1]: its number is its position.
+    std::array<MenuEntry, kEntryCount> entries = freshEntries();
+
+    // Labels "Пункт 1" .. "Пункт 9", nothing else chosen.
+    static std::array<MenuEntry, kEntryCount> freshEntries();
+};

@@ -1,0 +1,264 @@
+#include "plugin_source_generator.h"
+
+#include <initializer_list>
+
+namespace {
+
+struct Var {
+    QStringView name;
+    QStringView value;
+};
+
+// Appends template text to the output, one output line per template line.
+// A template is a raw literal that opens and closes with a line break; those
+// two breaks are not part of it, so a blank line just before the closing
+// delimiter is an empty output line. "$name$" stands for the value of that
+// variable; values are copied as they are and never scanned for variables.
+class Printer {
+public:
+    explicit Printer(SourceBuffer& out) : out_(out) {}
+
+    void print(QStringView text, std::initializer_list<Var> vars = {})
+    {
+        Q_ASSERT(text.startsWith(u'\n') && text.endsWith(u'\n'));
+        text = text.sliced(1, text.size() - 2);
+        for (QStringView line : text.split(u'\n'))
+            out_.append(substitute(line, vars));
+    }
+
+    void line(const QString& text) { out_.append(text); }
+
+private:
+    static QString substitute(QStringView line, std::initializer_list<Var> vars)
+    {
+        QString result;
+        qsizetype size = line.size();
+        for (const Var& var : vars)
+            size += var.value.size();
+        result.reserve(size);
+        qsizetype from = 0;
+        for (qsizetype open = line.indexOf(u'$'); open >= 0; open = line.indexOf(u'$', from)) {
+            const qsizetype close = line.indexOf(u'$', open + 1);
+            Q_ASSERT(close > open);
+            result.append(line.sliced(from, open - from));
+            result.append(valueOf(line.sliced(open + 1, close - open - 1), vars));
+            from = close + 1;
+        }
+        result.append(line.sliced(from));
+        return result;
+    }
+
+    static QStringView valueOf(QStringView name, std::initializer_list<Var> vars)
+    {
+        if (name == u"tab")
+            return u"\t";
+        for (const Var& var : vars)
+            if (var.name == name)
+                return var.value;
+        Q_ASSERT_X(false, "Printer", "template names an unknown variable");
+        return {};
+    }
+
+    SourceBuffer& out_;
+};
+
+// Line breaks would split one source line in two; the rounds text stands
+// outside any string literal, so nothing else of it is touched.
+QString withoutLineBreaks(const QString& text)
+{
+    QString result = text;
+    result.replace(u'\r', u' ').replace(u'\n', u' ');
+    return result;
+}
+
+constexpr QStringView kHeader = uR"(
+#include <amxmodx>
+#include <amxmisc>
+#include <cstrike>
+#include <fun>
+#include <hamsandwich>
+
+#define PLUGIN "vipmenu"
+#define VERSION "1.0"
+#define AUTHOR "Korrindel"
+
+)";
+
+constexpr QStringView kRoundDefine = uR"(
+#define ITEM$n$$tab$$tab$$rounds$$tab$//$n$ пункт будет доступен через $rounds$ раунд
+)";
+
+constexpr QStringView kGlobalsHooksAndMenuStart = uR"(
+
+new KEYSMENU = (1<<0)|(1<<1)|(1<<2)|(1<<3)|(1<<4)|(1<<5)|(1<<6)|(1<<7)|(1<<8)|(1<<9);
+new blockset[33][10]
+new bool:adminpeed[33] = false;
+
+public plugin_init()
+{
+register_plugin(PLUGIN, VERSION, AUTHOR)
+register_menu("Menu", KEYSMENU, "MenuFunc");$tab$$tab$/*Меню админки*/
+register_logevent("RoundStart", 2, "1=Round_Start")$tab$/*Отлов начало раунда*/
+register_clcmd("adminmenu","adminmenu")$tab$$tab$/*Вызов админменю*/
+RegisterHam(Ham_Killed, "player", "killnoob")$tab$$tab$/*Отлов смерти игрока*/
+register_event("CurWeapon", "WeaponChange", "be", "1=1")$tab$/*Отлов смены оружки*/
+}
+
+public RoundStart()
+{
+for(new id = 1; id <= get_maxplayers(); id++) 
+{
+if (!is_user_connected(id)) continue
+for(new i;i < 10;i++)
+{
+if (!blockset[id][i]) continue
+blockset[id][i]--
+}
+}
+}
+
+public killnoob(id)
+{
+adminpeed[id] = false;
+}
+
+public WeaponChange(id)
+{
+if(adminpeed[id])
+{
+set_user_maxspeed(id, 400.0)
+}
+}
+/*===Админ Менюшка===*/
+public adminmenu(id)
+{
+static menu[1024], len
+len = 0
+)";
+
+constexpr QStringView kTitleLine = uR"(
+len = formatex(menu[len], charsmax(menu) - len,  "$title$^n^n");
+)";
+
+constexpr QStringView kEntryLine = uR"(
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][$n$] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r$n$.\d$label$ \rЖдите %d $roundWord$^n" : "\r$n$.\w$label$^n", blockset[id][$n$])
+)";
+
+constexpr QStringView kMenuEndAndHandlerStart = uR"(
+len += formatex(menu[len], charsmax(menu) - len, "\r0.\yВыход");
+show_menu(id, KEYSMENU, menu, -1, "Menu");
+}
+/*===Фукций и т.д===*/
+public MenuFunc(id, key)
+{
+switch(key)
+{
+)";
+
+constexpr QStringView kCaseOpen = uR"(
+case $k$:
+{
+if(blockset[id][$n$] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
+{
+adminmenu(id)
+}
+else
+{
+)";
+
+constexpr QStringView kCooldown = uR"(
+blockset[id][$n$]=ITEM$n$
+adminmenu(id)
+)";
+
+constexpr QStringView kGiveWeapon = uR"(
+give_item( id, "$weapon$")
+)";
+
+constexpr QStringView kCaseClose = uR"(
+}
+}
+)";
+
+// A player who leaves with the speed mark must not hand it to whoever gets
+// the slot next. Cooldowns stay: clearing them would let a reconnect reset
+// them.
+constexpr QStringView kHandlerEndAndConnectHook = uR"(
+}
+}
+
+public client_putinserver(id)
+{
+adminpeed[id] = false;
+}
+)";
+
+} // namespace
+
+QString pawnStringText(QStringView typed, PawnLiteral kind)
+{
+    QString result;
+    result.reserve(typed.size() + typed.size() / 8 + 2);
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed[i];
+        const bool breakFollows =
+            i + 1 < typed.size() && (typed[i + 1] == u'\n' || typed[i + 1] == u'\r');
+        if (c == u'^' && i + 1 < typed.size() && !breakFollows) {
+            result.append(c).append(typed[++i]);
+        } else if (c == u'^') {
+            result.append(u"^^");
+        } else if (c == u'"') {
+            result.append(u"^\"");
+        } else if (c == u'\n') {
+            result.append(u"^n");
+        } else if (c == u'\r') {
+            result.append(u"^r");
+        } else if (c == u'%' && kind == PawnLiteral::FormatString) {
+            result.append(u"%%");
+        } else {
+            result.append(c);
+        }
+    }
+    return result;
+}
+
+SourceBuffer generatePluginSource(const MenuDefinition& definition)
+{
+    SourceBuffer out;
+    Printer printer(out);
+    const auto& entries = definition.entries;
+    const auto number = [](int index) { return QString::number(index + 1); };
+
+    printer.print(kHeader);
+    for (int i = 0; i < kEntryCount; ++i) {
+        const QString rounds = withoutLineBreaks(entries[i].rounds);
+        printer.print(kRoundDefine, {{u"n", number(i)}, {u"rounds", rounds}});
+    }
+
+    printer.print(kGlobalsHooksAndMenuStart);
+    printer.print(kTitleLine,
+                  {{u"title", pawnStringText(definition.title, PawnLiteral::FormatString)}});
+    for (int i = 0; i < kEntryCount; ++i) {
+        const QString label = pawnStringText(entries[i].label, PawnLiteral::FormatString);
+        const QStringView roundWord = i == 0 ? u"раунд" : u"раунд(ов)";
+        printer.print(kEntryLine, {{u"n", number(i)}, {u"label", label}, {u"roundWord", roundWord}});
+    }
+
+    printer.print(kMenuEndAndHandlerStart);
+    for (int i = 0; i < kEntryCount; ++i) {
+        const MenuEntry& entry = entries[i];
+        const QString n = number(i);
+        printer.print(kCaseOpen, {{u"k", QString::number(i)}, {u"n", n}});
+        if (entry.ability != Ability::AbilityNone) {
+            for (const QString& action : abilityActionLines(entry.ability))
+                printer.line(action);
+            printer.print(kCooldown, {{u"n", n}});
+        }
+        if (entry.weapon)
+            printer.print(kGiveWeapon,
+                          {{u"weapon", pawnStringText(*entry.weapon, PawnLiteral::Plain)}});
+        printer.print(kCaseClose);
+    }
+    printer.print(kHandlerEndAndConnectHook);
+    return out;
+}

@@ -1,0 +1,66 @@
+#include "source_file_writer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+namespace {
+
+constexpr QStringView kExtension = u".sma";
+
+QString expandedPath(const QString& path)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
+// The system's reason reads as the end of our own sentence.
+QString reasonText(QString reason)
+{
+    while (!reason.isEmpty() && (reason.back().isSpace() || reason.back() == u'.'))
+        reason.chop(1);
+    return reason;
+}
+
+[[noreturn]] void throwCannotCreate(const QString& path, const QString& reason)
+{
+    throw SourceFileError(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(expandedPath(path), reasonText(reason)));
+}
+
+} // namespace
+
+SourceFileError::SourceFileError(QString message)
+    : message_(std::move(message)), utf8_(message_.toUtf8())
+{
+}
+
+void savePluginSource(const SourceBuffer& lines, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throwCannotCreate(path, file.errorString());
+
+    // Unlike QString::toUtf8, the encoder writes U+FFFD for an unpaired
+    // surrogate, so every file is valid UTF-8; stateless, since a surrogate
+    // at the end of one line must not pair with one opening the next.
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    constexpr char kLineEnd[] = "\r\n";
+    bool written = true;
+    for (qsizetype i = 0; written && i < lines.size(); ++i) {
+        const QByteArray bytes = utf8.encode(lines[i]);
+        written = file.write(bytes) == bytes.size() && file.write(kLineEnd, 2) == 2;
+    }
+    if (written && file.commit())
+        return;
+    if (file.error() == QFileDevice::RenameError)
+        throwCannotCreate(path, file.errorString());
+    throw SourceFileError(QStringLiteral("Stream write error"));
+}
+
+QString pluginSourcePath(const QString& chosenName, int filterIndex)
+{
+    if (filterIndex != 1 || chosenName.endsWith(kExtension, Qt::CaseInsensitive))
+        return chosenName;
+    return chosenName + kExtension.toString();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "plugin_source_generator.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// A plugin source file that could not be written. The message is complete
+// but for the final period, which the error box adds.
+class SourceFileError : public std::exception {
+public:
+    explicit SourceFileError(QString message);
+
+    const QString& message() const { return message_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString message_;
+    QByteArray utf8_;
+};
+
+// The ".sma" file an AMX Mod X compiler reads: each line as UTF-8 followed by
+// CR LF, the last line too, and no byte-order mark (the compiler rejects one).
+// The file at `path` is replaced only once every byte is on disk, so after a
+// failure a file that was there before is unchanged and no partial or
+// temporary file remains. Throws SourceFileError.
+void savePluginSource(const SourceBuffer& lines, const QString& path);
+
+// The path to write for the Save dialog's choice. The first filter stands for
+// ".sma", which is appended unless the name already ends in it (letter case
+// ignored); with any other filter the name is taken as chosen.
+QString pluginSourcePath(const QString& chosenName, int filterIndex);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Compares bytes with tests/golden/<name>; on a mismatch the failure shows a
+// line diff. With UPDATE_GOLDEN=1 in the environment the golden file is
+// rewritten instead, for a change of output that is intended.
+void expectMatchesGolden(const QByteArray& actual, const QString& name);
+
+// Line diff of two texts split at `lineEnd`, in unified form with three lines
+// of context; tabs and carriage returns are shown as \t and \r.
+QString lineDiff(const QByteArray& expected, const QByteArray& actual, const QByteArray& lineEnd);

@@ -1,0 +1,194 @@
+#include "plugin_source_generator.h"
+
+#include "golden.h"
+#include "qt_printers.h"
+#include "source_file_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr qsizetype kPlainLineCount = 179;
+// The first line of the menu handler's first case block; the blocks follow
+// one another, ten lines each while their bodies are empty.
+constexpr qsizetype kFirstCaseLine = 83;
+
+QByteArray savedBytes(const SourceBuffer& lines)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plugin.sma"));
+    savePluginSource(lines, path);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// Lines between "else" + "{" and the closing "}" "}" of entry n's case block.
+QStringList branchBody(const SourceBuffer& lines, int n)
+{
+    qsizetype at = lines.indexOf(QStringLiteral("case %1:").arg(n - 1));
+    EXPECT_GE(at, 0);
+    at += 8; // case, {, if, {, adminmenu, }, else, {
+    QStringList body;
+    while (at < lines.size() && !(lines[at] == u"}" && lines.value(at + 1) == u"}"))
+        body.append(lines[at++]);
+    return body;
+}
+
+TEST(GeneratePluginSource, UntouchedDefinitionMatchesGolden)
+{
+    const SourceBuffer lines = generatePluginSource(MenuDefinition());
+    EXPECT_EQ(lines.size(), kPlainLineCount);
+    for (int n = 1; n <= kEntryCount; ++n)
+        EXPECT_TRUE(branchBody(lines, n).isEmpty()) << "entry " << n;
+    expectMatchesGolden(savedBytes(lines), QStringLiteral("untouched_definition.sma"));
+}
+
+MenuDefinition everyAbilityDefinition()
+{
+    MenuDefinition definition;
+    definition.title = QStringLiteral("\\yVIP меню сервера");
+    const QString weapons[] = {"weapon_ak47", "", "weapon_awp", "weapon_deagle", "", "", "", "weapon_m4a1", ""};
+    for (int i = 0; i < kEntryCount; ++i) {
+        MenuEntry& entry = definition.entries[i];
+        entry.ability = abilityFromPosition(i);
+        entry.label = abilityListText(entry.ability).toString();
+        entry.rounds = QString::number(i + 1);
+        if (!weapons[i].isEmpty())
+            entry.weapon = weapons[i];
+    }
+    definition.entries[1].label = QStringLiteral("Деньги \"16000$\" 100%");
+    definition.entries[8].rounds = QStringLiteral("10");
+    return definition;
+}
+
+TEST(GeneratePluginSource, EveryAbilityWithWeaponsMatchesGolden)
+{
+    expectMatchesGolden(savedBytes(generatePluginSource(everyAbilityDefinition())),
+                        QStringLiteral("every_ability.sma"));
+}
+
+class AbilityLineCount : public testing::TestWithParam<int> {};
+
+// Every ability adds its action lines, the cooldown and the reopened menu to
+// its own branch and nowhere else; the lines above the handler never move.
+TEST_P(AbilityLineCount, AbilityFillsOnlyItsOwnBranch)
+{
+    const Ability ability = abilityFromPosition(GetParam());
+    MenuDefinition definition;
+    definition.entries[4].ability = ability;
+    const SourceBuffer lines = generatePluginSource(definition);
+    const QStringList actions = abilityActionLines(ability);
+
+    EXPECT_EQ(lines.size(), kPlainLineCount + actions.size() + 2);
+    const QStringList cooldown = {"blockset[id][5]=ITEM5", "adminmenu(id)"};
+    EXPECT_EQ(branchBody(lines, 5), actions + cooldown);
+    for (int n : {1, 2, 3, 4, 6, 7, 8, 9})
+        EXPECT_TRUE(branchBody(lines, n).isEmpty()) << "entry " << n;
+    EXPECT_EQ(lines.mid(0, kFirstCaseLine - 1),
+              generatePluginSource(MenuDefinition()).mid(0, kFirstCaseLine - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllAbilities, AbilityLineCount, testing::Range(0, kAbilityCount));
+
+TEST(GeneratePluginSource, WeaponWithoutAbilitySetsNoCooldown)
+{
+    MenuDefinition definition;
+    definition.entries[0].weapon = QStringLiteral("weapon_scout");
+    const SourceBuffer lines = generatePluginSource(definition);
+    EXPECT_EQ(lines.size(), kPlainLineCount + 1);
+    EXPECT_EQ(branchBody(lines, 1), QStringList{R"(give_item( id, "weapon_scout"))"});
+}
+
+TEST(GeneratePluginSource, WeaponIsHandedOutAfterTheMenuReopens)
+{
+    MenuDefinition definition;
+    definition.entries[8].ability = Ability::GravitySpeed;
+    definition.entries[8].weapon = QStringLiteral("weapon_elite");
+    const QStringList body = branchBody(generatePluginSource(definition), 9);
+    const QStringList afterActions = {"blockset[id][9]=ITEM9", "adminmenu(id)",
+                                      R"(give_item( id, "weapon_elite"))"};
+    EXPECT_EQ(body, abilityActionLines(Ability::GravitySpeed) + afterActions);
+}
+
+TEST(GeneratePluginSource, RoundsTextIsTakenVerbatim)
+{
+    MenuDefinition definition;
+    definition.entries[2].rounds = QString();
+    definition.entries[3].rounds = QStringLiteral("-1.5");
+    const SourceBuffer lines = generatePluginSource(definition);
+    EXPECT_EQ(lines[12], QStringLiteral("#define ITEM3\t\t\t//3 пункт будет доступен через  раунд"));
+    EXPECT_EQ(lines[13], QStringLiteral("#define ITEM4\t\t-1.5\t//4 пункт будет доступен через -1.5 раунд"));
+}
+
+TEST(GeneratePluginSource, NoticeWordsRoundsForEntriesTwoToNine)
+{
+    const SourceBuffer lines = generatePluginSource(MenuDefinition());
+    EXPECT_TRUE(lines[65].contains(u" \\rЖдите %d раунд^n\" : \"\\r1.\\w")) << lines[65].toStdString();
+    for (int n = 2; n <= kEntryCount; ++n)
+        EXPECT_TRUE(lines[64 + n].contains(QStringLiteral(" \\rЖдите %d раунд(ов)^n\" : \"\\r%1.\\w").arg(n)))
+            << lines[64 + n].toStdString();
+}
+
+// Typed text stays inside its string literal in every place it is used.
+TEST(GeneratePluginSource, TypedTextIsEscapedEverywhereItStands)
+{
+    MenuDefinition definition;
+    definition.title = QStringLiteral("VIP 100%\n\"best\"");
+    definition.entries[0].label = QStringLiteral("Say \"hi\"^");
+    definition.entries[0].weapon = QStringLiteral("weapon_\"x\"%");
+    const SourceBuffer lines = generatePluginSource(definition);
+
+    EXPECT_EQ(lines.size(), kPlainLineCount + 1);
+    EXPECT_EQ(lines[64], QStringLiteral("len = formatex(menu[len], charsmax(menu) - len,  \"VIP 100%%^n^\"best^\"^n^n\");"));
+    EXPECT_EQ(lines[65].count(QStringLiteral("Say ^\"hi^\"^^")), 2) << lines[65].toStdString();
+    EXPECT_EQ(branchBody(lines, 1), QStringList{R"(give_item( id, "weapon_^"x^"%"))"});
+}
+
+TEST(GeneratePluginSource, LineBreaksInRoundsNeverSplitALine)
+{
+    MenuDefinition definition;
+    definition.entries[0].rounds = QStringLiteral("1\r\n2");
+    const SourceBuffer lines = generatePluginSource(definition);
+    EXPECT_EQ(lines.size(), kPlainLineCount);
+    EXPECT_EQ(lines[10], QStringLiteral("#define ITEM1\t\t1  2\t//1 пункт будет доступен через 1  2 раунд"));
+}
+
+struct EscapeCase {
+    const char* name;
+    QString typed;
+    PawnLiteral kind;
+    QString written;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
+
+class PawnStringText : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(PawnStringText, WritesWhatShowsTheTypedText)
+{
+    EXPECT_EQ(pawnStringText(GetParam().typed, GetParam().kind), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PawnStringText,
+    testing::Values(
+        EscapeCase{"PlainTextUnchanged", "Пункт 1", PawnLiteral::FormatString, "Пункт 1"},
+        EscapeCase{"ColourCodesUnchanged", "\\r\\y\\w\\d", PawnLiteral::FormatString, "\\r\\y\\w\\d"},
+        EscapeCase{"QuoteEscaped", "Say \"hi\"", PawnLiteral::FormatString, "Say ^\"hi^\""},
+        EscapeCase{"UsersOwnEscapesKept", "a^nb^\"c^^", PawnLiteral::FormatString, "a^nb^\"c^^"},
+        EscapeCase{"TrailingCaretEscaped", "up^", PawnLiteral::FormatString, "up^^"},
+        EscapeCase{"LoneCaret", "^", PawnLiteral::Plain, "^^"},
+        EscapeCase{"CaretThenQuoteIsOneEscape", "^\"", PawnLiteral::Plain, "^\""},
+        EscapeCase{"PercentDoubledInFormat", "100% 5%d", PawnLiteral::FormatString, "100%% 5%%d"},
+        EscapeCase{"PercentKeptInPlain", "100%", PawnLiteral::Plain, "100%"},
+        EscapeCase{"CaretEscapesFollowingPercent", "^%", PawnLiteral::FormatString, "^%"},
+        EscapeCase{"LineBreaksBecomeEscapes", "a\r\nb", PawnLiteral::Plain, "a^r^nb"},
+        EscapeCase{"CaretBeforeLineBreak", "a^\nb", PawnLiteral::Plain, "a^^^nb"},
+        EscapeCase{"Empty", "", PawnLiteral::FormatString, ""}),
+    [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+} // namespace
