@@ -101,3 +101,11 @@ void expectMatchesGolden(const QByteArray& actual, const QString& name)
                       << " (UPDATE_GOLDEN=1 rewrites it if the change is intended)\n"
                       << lineDiff(expected, actual, "\r\n").toStdString();
 }
+
+void expectSameLines(const QStringList& expected, const QStringList& actual)
+{
+    if (expected != actual)
+        ADD_FAILURE() << "lines differ\n"
+                      << lineDiff(expected.join(u'\n').toUtf8() + '\n', actual.join(u'\n').toUtf8() + '\n', "\n")
+                             .toStdString();
+}

@@ -2,11 +2,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Compares bytes with tests/golden/<name>; on a mismatch the failure shows a
 // line diff. With UPDATE_GOLDEN=1 in the environment the golden file is
 // rewritten instead, for a change of output that is intended.
 void expectMatchesGolden(const QByteArray& actual, const QString& name);
+
+// Compares two lists of lines; on a mismatch the failure shows a line diff.
+void expectSameLines(const QStringList& expected, const QStringList& actual);
 
 // Line diff of two texts split at `lineEnd`, in unified form with three lines
 // of context; tabs and carriage returns are shown as \t and \r.

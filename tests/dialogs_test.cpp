@@ -1,0 +1,56 @@
+#include "dialogs.h"
+
+#include "qt_printers.h"
+#include "window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+TEST(ErrorBoxTitle, IsTheProgramNameUpToTheFirstDotWithTheRestLowerCase)
+{
+    EXPECT_EQ(errorBoxTitle("/usr/bin/vipmenu-maker"), u"vipmenu-maker");
+    EXPECT_EQ(errorBoxTitle("/opt/VipMenu-Maker.exe"), u"Vipmenu-maker");
+    EXPECT_EQ(errorBoxTitle("/opt/Project1.v2.exe"), u"Project1");
+}
+
+TEST(ErrorBoxText, AddsAFinalPeriodAfterCharactersAboveThePeriod)
+{
+    EXPECT_EQ(errorBoxText("Stream write error"), u"Stream write error.");
+    EXPECT_EQ(errorBoxText("No space left on device"), u"No space left on device.");
+    EXPECT_EQ(errorBoxText("Ends with a period."), u"Ends with a period.");
+    EXPECT_EQ(errorBoxText("Ends with a comma,"), u"Ends with a comma,");
+    EXPECT_EQ(errorBoxText("Ends with a digit 7"), u"Ends with a digit 7.");
+    EXPECT_EQ(errorBoxText(""), u"");
+}
+
+// The real box, answered by a timer that reads it and presses OK.
+TEST(QtErrorBox, ShowsTheMessageWithErrorIconAndSingleOk)
+{
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttons = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->buttons().size();
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer.start(10);
+    QtErrorBox().show(nullptr, "Stream write error");
+    EXPECT_EQ(title, errorBoxTitle(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(text, u"Stream write error.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, 1);
+}
+
+} // namespace

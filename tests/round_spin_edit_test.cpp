@@ -1,0 +1,123 @@
+#include "round_spin_edit.h"
+
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QStyle>
+#include "key_input.h"
+
+#include <QTest>
+
+namespace {
+
+class RoundSpinEditTest : public testing::Test {
+protected:
+    RoundSpinEditTest()
+    {
+        window.resize(300, 60);
+        spin.setGeometry(10, 10, 127, 22);
+        other.setGeometry(150, 10, 100, 22);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        spin.setFocus(Qt::TabFocusReason);
+    }
+
+    void setText(const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(&spin, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(&spin, Qt::Key_Delete);
+        else
+            QTest::keyClick(&spin, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    QWidget window;
+    RoundSpinEdit spin{&window};
+    QLineEdit other{&window};
+};
+
+TEST_F(RoundSpinEditTest, StartsAtZero)
+{
+    EXPECT_EQ(spin.text(), u"0");
+}
+
+TEST_F(RoundSpinEditTest, TypingTakesOnlyDigitsSignsAndTheDecimalSeparator)
+{
+    QTest::keyClick(&spin, Qt::Key_A, Qt::ControlModifier);
+    const QString decimalPoint = spin.locale().decimalPoint();
+    typeText(&spin, QStringLiteral("1a2 +-x3") + decimalPoint + QStringLiteral("5/Ц"));
+    EXPECT_EQ(spin.text(), QStringLiteral("12+-3") + decimalPoint + QStringLiteral("5"));
+
+    QTest::keyClick(&spin, Qt::Key_Return);
+    EXPECT_EQ(spin.text(), QStringLiteral("12+-3") + decimalPoint + QStringLiteral("5"));
+}
+
+TEST_F(RoundSpinEditTest, PastedTextIsTakenUnfiltered)
+{
+    setText("x1 y");
+    EXPECT_EQ(spin.text(), u"x1 y");
+}
+
+struct Step {
+    QString before;
+    Qt::Key key;
+    QString after;
+};
+
+void PrintTo(const Step& s, std::ostream* os)
+{
+    *os << '"' << s.before.toStdString() << "\" " << (s.key == Qt::Key_Up ? "up" : "down");
+}
+
+class RoundSpinEditStep : public RoundSpinEditTest, public testing::WithParamInterface<Step> {};
+
+TEST_P(RoundSpinEditStep, ArrowKeyStepsTheTextReadAsAWholeNumber)
+{
+    setText(GetParam().before);
+    QTest::keyClick(&spin, GetParam().key);
+    EXPECT_EQ(spin.text(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundSpinEditStep,
+                         testing::Values(Step{"41", Qt::Key_Up, "42"}, Step{"0", Qt::Key_Down, "-1"},
+                                         Step{"+7", Qt::Key_Up, "8"}, Step{"", Qt::Key_Up, "1"},
+                                         Step{"abc", Qt::Key_Down, "-1"}, Step{"1.5", Qt::Key_Up, "1"},
+                                         Step{"-2147483648", Qt::Key_Down, "-2147483649"},
+                                         Step{"9223372036854775807", Qt::Key_Up, "9223372036854775807"}));
+
+TEST_F(RoundSpinEditTest, ButtonsStepByOne)
+{
+    setText("5");
+    const QPoint up(spin.width() - 4, spin.height() / 4);
+    const QPoint down(spin.width() - 4, spin.height() * 3 / 4);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, up);
+    EXPECT_EQ(spin.text(), u"6");
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, down);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, down);
+    EXPECT_EQ(spin.text(), u"4");
+}
+
+TEST_F(RoundSpinEditTest, HeldButtonRepeatsAfter400MsThenEvery100Ms)
+{
+    EXPECT_EQ(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, &spin), 400);
+    EXPECT_EQ(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, &spin), 100);
+}
+
+TEST_F(RoundSpinEditTest, LeavingTheFieldNeverCorrectsItsText)
+{
+    for (const QString& text : {QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("1,,2")}) {
+        setText(text);
+        QTest::keyClick(&spin, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), &other);
+        EXPECT_EQ(spin.text(), text);
+        spin.setFocus(Qt::TabFocusReason);
+    }
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dialogs.h"
+#include "unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include "key_input.h"
+
+#include <QTest>
+
+#include <deque>
+#include <vector>
+
+// Answers the save dialog from a queue and records the names it offered.
+class FakeSaveDialog : public SaveDialog {
+public:
+    std::optional<SaveChoice> choose(QWidget*, const QString& offeredName) override
+    {
+        offered.push_back(offeredName);
+        if (answers.empty()) {
+            ADD_FAILURE() << "save dialog opened with no answer queued";
+            return std::nullopt;
+        }
+        std::optional<SaveChoice> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<std::optional<SaveChoice>> answers;
+    std::vector<QString> offered;
+};
+
+class FakeErrorBox : public ErrorBox {
+public:
+    void show(QWidget*, const QString& message) override { messages.push_back(message); }
+
+    std::vector<QString> messages;
+};
+
+// A shown, active window whose dialogs the test answers.
+class WindowTest : public testing::Test {
+protected:
+    WindowTest() : form(TForm1Dialogs{&saveDialog, &errorBox})
+    {
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    template <typename T>
+    T* child(const QString& name)
+    {
+        T* widget = form.findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << "no control " << name.toStdString();
+        return widget;
+    }
+
+    void click(const QString& name) { QTest::mouseClick(child<QWidget>(name), Qt::LeftButton); }
+
+    // Replaces the text of a field by typing, as a user does: focus, select
+    // all, type.
+    void typeInto(const QString& name, const QString& text)
+    {
+        QWidget* widget = child<QWidget>(name);
+        widget->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(widget, Qt::Key_Delete);
+        typeText(widget, text);
+    }
+
+    FakeSaveDialog saveDialog;
+    FakeErrorBox errorBox;
+    TForm1 form;
+};

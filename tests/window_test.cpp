@@ -1,0 +1,300 @@
+#include "window_fixture.h"
+
+#include "golden.h"
+#include "picker.h"
+#include "plugin_source_generator.h"
+#include "qt_printers.h"
+#include "round_spin_edit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray fileBytes(const SourceBuffer& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+TEST_F(WindowTest, StartsWithTheDesignsTextsAndFocusInTheTitle)
+{
+    EXPECT_EQ(form.windowTitle(), u"[Counter-Strike 1.6]Korrindel");
+    EXPECT_EQ(child<QGroupBox>("GroupBox1")->title(), u"Создание Випменю");
+    EXPECT_EQ(child<QLabel>("Label5")->text(), u"Не создавалось");
+    EXPECT_EQ(child<QLabel>("Label5")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(form.sourceBuffer(), QStringList{"Memo1"});
+    EXPECT_EQ(child<QPushButton>("Button3")->text(), u"Создать");
+    EXPECT_EQ(child<QPushButton>("Button4")->text(), u"Сохранить");
+    EXPECT_FALSE(child<QPushButton>("Button4")->isEnabled());
+    for (int n = 1; n <= kEntryCount; ++n) {
+        EXPECT_EQ(child<QLineEdit>(QStringLiteral("pn%1").arg(n))->text(), QStringLiteral("Пункт %1").arg(n));
+        for (const char* picker : {"ComboBox", "or"}) {
+            Picker* p = child<Picker>(QStringLiteral("%1%2").arg(picker).arg(n));
+            EXPECT_EQ(p->currentText(), u"Выберите");
+            EXPECT_EQ(p->currentIndex(), -1);
+        }
+        EXPECT_EQ(child<RoundSpinEdit>(QStringLiteral("SpinEdit%1").arg(n))->text(), u"0");
+    }
+    QLineEdit* title = child<QLineEdit>("Edit1");
+    EXPECT_EQ(QApplication::focusWidget(), title);
+    EXPECT_EQ(title->selectedText(), u"Название випменю");
+    EXPECT_FALSE(form.windowIcon().isNull());
+    EXPECT_TRUE(form.windowIcon().availableSizes().contains(QSize(80, 80)));
+}
+
+TEST_F(WindowTest, CreateGeneratesFromTheFieldsAsTheyAreAtTheClick)
+{
+    typeInto("Edit1", "VIP \"меню\"");
+    typeInto("pn2", "Деньги");
+    typeInto("ComboBox2", "взять 1");  // completes to "Взять 16000$"
+    typeInto("or3", "weapon_a");       // completes to "weapon_awp"
+    typeInto("SpinEdit2", "3");
+    typeInto("SpinEdit5", "");
+
+    click("Button3");
+
+    MenuDefinition expected;
+    expected.title = QStringLiteral("VIP \"меню\"");
+    expected.entries[1].label = QStringLiteral("Деньги");
+    expected.entries[1].ability = Ability::Money;
+    expected.entries[1].rounds = QStringLiteral("3");
+    expected.entries[2].weapon = QStringLiteral("weapon_awp");
+    expected.entries[4].rounds = QString();
+    expectSameLines(generatePluginSource(expected), form.sourceBuffer());
+
+    QLabel* status = child<QLabel>("Label5");
+    EXPECT_EQ(status->text(), u"Создано");
+    EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_TRUE(child<QPushButton>("Button4")->isEnabled());
+}
+
+TEST_F(WindowTest, UntouchedWindowCreatesThePlainPlugin)
+{
+    click("Button3");
+    expectSameLines(generatePluginSource(MenuDefinition()), form.sourceBuffer());
+    EXPECT_EQ(form.sourceBuffer().size(), 179);
+}
+
+TEST_F(WindowTest, BufferChangesOnlyOnCreateAndStatusStaysCreated)
+{
+    click("Button3");
+    const SourceBuffer first = form.sourceBuffer();
+
+    typeInto("pn1", "Другое");
+    typeInto("ComboBox1", "N");
+    EXPECT_EQ(form.sourceBuffer(), first);
+    EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
+
+    click("Button3");
+    MenuDefinition expected;
+    expected.entries[0].label = QStringLiteral("Другое");
+    expected.entries[0].ability = Ability::Noclip;
+    expectSameLines(generatePluginSource(expected), form.sourceBuffer());
+    EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
+    EXPECT_EQ(child<QLabel>("Label5")->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+}
+
+// The control a Tab lands on, by its design name (a field's inner edit
+// counts as the field).
+QString focusedControl()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
+            return w->objectName();
+    return {};
+}
+
+QStringList tabOrderFromTitle(QWidget* title, int stops)
+{
+    title->setFocus(Qt::OtherFocusReason);
+    QStringList visited{focusedControl()};
+    for (int i = 1; i < stops; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(focusedControl());
+    }
+    return visited;
+}
+
+QStringList designTabOrder(bool withSave)
+{
+    QStringList order{"Edit1"};
+    for (const char* group : {"pn", "ComboBox", "SpinEdit", "or"})
+        for (int n = 1; n <= kEntryCount; ++n)
+            order.append(QStringLiteral("%1%2").arg(group).arg(n));
+    order.append("Button3");
+    if (withSave)
+        order.append("Button4");
+    return order;
+}
+
+TEST_F(WindowTest, TabVisitsTitleRowsByColumnThenButtons)
+{
+    const QStringList beforeCreate = designTabOrder(false);
+    EXPECT_EQ(tabOrderFromTitle(child<QWidget>("Edit1"), beforeCreate.size() + 1),
+              beforeCreate + QStringList{"Edit1"});
+
+    click("Button3");
+    const QStringList afterCreate = designTabOrder(true);
+    EXPECT_EQ(tabOrderFromTitle(child<QWidget>("Edit1"), afterCreate.size() + 1),
+              afterCreate + QStringList{"Edit1"});
+}
+
+// The edit that holds a field's text, whether the field is one or wraps one.
+QLineEdit* editOf(QWidget* field)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit;
+    return field->findChild<QLineEdit*>();
+}
+
+TEST_F(WindowTest, EnteringAFieldByTabSelectsItsWholeText)
+{
+    const QStringList fields = designTabOrder(false).mid(1, 4 * kEntryCount);
+    for (const QString& name : fields) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(focusedControl(), name);
+        QLineEdit* edit = editOf(child<QWidget>(name));
+        ASSERT_NE(edit, nullptr) << name.toStdString();
+        EXPECT_EQ(edit->selectedText(), edit->text()) << name.toStdString();
+        EXPECT_FALSE(edit->text().isEmpty()) << name.toStdString();
+    }
+}
+
+// Nothing may be cut, whatever font stands in for Tahoma: every text fits
+// its control, no two controls overlap, all stay inside the group box and
+// the window.
+TEST_F(WindowTest, NoControlClipsItsTextOrOverlapsAnother)
+{
+    click("Button3"); // the status text changes
+    EXPECT_GE(form.layoutScale(), 1.0);
+    QGroupBox* group = child<QGroupBox>("GroupBox1");
+    EXPECT_TRUE(form.rect().contains(group->geometry()));
+
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect groupTitle = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    QList<QWidget*> controls;
+    for (QWidget* w : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            controls.append(w);
+    ASSERT_EQ(controls.size(), 1 + 5 + 4 * kEntryCount + 2);
+    for (QWidget* w : controls) {
+        const std::string name = w->objectName().toStdString();
+        EXPECT_TRUE(group->rect().contains(w->geometry())) << name;
+        EXPECT_FALSE(w->geometry().intersects(groupTitle)) << name;
+        if (qobject_cast<QLabel*>(w) || qobject_cast<Picker*>(w) || qobject_cast<QPushButton*>(w)) {
+            EXPECT_LE(w->sizeHint().width(), w->width()) << name;
+        }
+        EXPECT_LE(w->minimumSizeHint().height(), w->height()) << name;
+        for (QWidget* other : controls) {
+            if (other != w) {
+                EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                    << name << " overlaps " << other->objectName().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(WindowTest, WindowHasFixedSizeAndNoMaximiseButton)
+{
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowSystemMenuHint);
+}
+
+class WindowSaveTest : public WindowTest {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(WindowSaveTest, SaveIsUnavailableBeforeTheFirstCreate)
+{
+    click("Button4");
+    EXPECT_TRUE(saveDialog.offered.empty());
+}
+
+TEST_F(WindowSaveTest, CancelWritesNothingAndShowsNothing)
+{
+    click("Button3");
+    saveDialog.answers.push_back(std::nullopt);
+    click("Button4");
+    EXPECT_EQ(saveDialog.offered.size(), 1u);
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(errorBox.messages.empty());
+}
+
+TEST_F(WindowSaveTest, BareNameGetsTheExtensionAndIsOfferedAgainAsChosen)
+{
+    click("Button3");
+    const SourceBuffer buffer = form.sourceBuffer();
+    saveDialog.answers.push_back(SaveChoice{path("vip"), 1});
+    saveDialog.answers.push_back(SaveChoice{path("vip"), 1});
+
+    click("Button4");
+    EXPECT_EQ(files(), QStringList{"vip.sma"});
+    EXPECT_EQ(readAll(path("vip.sma")), fileBytes(buffer));
+
+    QFile::resize(path("vip.sma"), 3);
+    click("Button4");
+    EXPECT_EQ(saveDialog.offered, (std::vector<QString>{QString(), path("vip")}));
+    EXPECT_EQ(readAll(path("vip.sma")), fileBytes(buffer));
+    EXPECT_EQ(form.sourceBuffer(), buffer);
+    EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
+    EXPECT_TRUE(errorBox.messages.empty());
+}
+
+TEST_F(WindowSaveTest, NameEndingInSmaIsNotExtendedTwice)
+{
+    click("Button3");
+    saveDialog.answers.push_back(SaveChoice{path("vip.SMA"), 1});
+    click("Button4");
+    EXPECT_EQ(files(), QStringList{"vip.SMA"});
+}
+
+TEST_F(WindowSaveTest, FailedSaveShowsTheErrorAndTheWindowCarriesOn)
+{
+    click("Button3");
+    const SourceBuffer buffer = form.sourceBuffer();
+    const QString missing = path("missing/vip");
+    saveDialog.answers.push_back(SaveChoice{missing, 1});
+    click("Button4");
+
+    ASSERT_EQ(errorBox.messages.size(), 1u);
+    EXPECT_TRUE(errorBox.messages[0].startsWith(
+        QStringLiteral("Cannot create file \"%1.sma\". ").arg(QDir::toNativeSeparators(missing))))
+        << errorBox.messages[0].toStdString();
+    EXPECT_EQ(form.sourceBuffer(), buffer);
+
+    // Still fully usable: the next save goes through.
+    saveDialog.answers.push_back(SaveChoice{path("vip"), 1});
+    click("Button4");
+    EXPECT_EQ(saveDialog.offered.back(), missing);
+    EXPECT_EQ(files(), QStringList{"vip.sma"});
+    typeInto("pn1", "x");
+    click("Button3");
+    EXPECT_NE(form.sourceBuffer(), buffer);
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#include "dialogs.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+std::optional<SaveChoice> QtSaveDialog::choose(QWidget* parent, const QString& offeredName)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QString filter = QStringLiteral("SmallScripts (*.sma)");
+    dialog.setNameFilter(filter);
+    // The extension is appended after the dialog, so its question would be
+    // about another file than the one written.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!offeredName.isEmpty())
+        dialog.selectFile(offeredName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return SaveChoice{dialog.selectedFiles().constFirst(),
+                      int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+void QtErrorBox::show(QWidget* parent, const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, errorBoxTitle(QCoreApplication::applicationFilePath()),
+                    errorBoxText(message), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString errorBoxTitle(const QString& applicationFilePath)
+{
+    const QString name = QFileInfo(applicationFilePath).fileName().section(u'.', 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString errorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}

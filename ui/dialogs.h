@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// The modal dialogs of the window, behind a seam so that tests can answer
+// them without a person.
+
+struct SaveChoice {
+    QString fileName;
+    // 1-based, as the dialog's filter list is numbered; 1 is ".sma".
+    int filterIndex = 1;
+};
+
+class SaveDialog {
+public:
+    virtual ~SaveDialog() = default;
+    // Empty when the user cancels. `offeredName` is preselected unless empty.
+    virtual std::optional<SaveChoice> choose(QWidget* parent, const QString& offeredName) = 0;
+};
+
+class ErrorBox {
+public:
+    virtual ~ErrorBox() = default;
+    // `message` as a failure carries it; the box adds the final period.
+    virtual void show(QWidget* parent, const QString& message) = 0;
+};
+
+// One filter, "SmallScripts" for *.sma; no default suffix, no initial
+// folder, no question when the file exists.
+class QtSaveDialog : public SaveDialog {
+public:
+    std::optional<SaveChoice> choose(QWidget* parent, const QString& offeredName) override;
+};
+
+// The error icon and a single OK, titled after the program.
+class QtErrorBox : public ErrorBox {
+public:
+    void show(QWidget* parent, const QString& message) override;
+};
+
+// The program's file name without its folder and without everything from
+// the first dot, all characters after the first in lower case.
+QString errorBoxTitle(const QString& applicationFilePath);
+
+// The message with a final period added when its last character's code is
+// above that of the period.
+QString errorBoxText(const QString& message);

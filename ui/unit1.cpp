@@ -1,0 +1,283 @@
+#include "unit1.h"
+
+#include "dialogs.h"
+#include "picker.h"
+#include "round_spin_edit.h"
+#include "source_file_writer.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+// The window as designed, in pixels; control positions are relative to the
+// group box.
+struct Box {
+    int left, top, width, height;
+};
+
+constexpr QSize kClientSize(609, 360);
+constexpr Box kGroupBox{8, 10, 585, 318};
+constexpr Box kEdit1{3, 16, 134, 21};
+
+constexpr int kEntryLabelLeft = 3;
+constexpr int kAbilityLeft = 143;
+constexpr QSize kEntryLabelSize(134, 21);
+constexpr QSize kPickerSize(145, 21);
+constexpr QSize kRoundSize(127, 22);
+constexpr std::array<int, kEntryCount> kRowTops = {43, 70, 97, 124, 151, 178, 205, 232, 259};
+constexpr std::array<int, kEntryCount> kRoundTops = {43, 69, 96, 124, 150, 178, 204, 232, 259};
+constexpr std::array<int, kEntryCount> kWeaponLefts = {293, 293, 293, 294, 293, 293, 294, 294, 294};
+constexpr std::array<int, kEntryCount> kRoundLefts = {444, 444, 444, 444, 444, 444, 444, 445, 445};
+
+constexpr Box kButton3{3, 286, 134, 25};
+constexpr Box kButton4{444, 287, 126, 25};
+
+// Labels size themselves to their text; each may grow to the right up to
+// the next control in its line (`roomRight`), less a small gap.
+struct LabelPlace {
+    int left, top, roomRight;
+};
+constexpr LabelPlace kLabel1{403, 21, kGroupBox.width};
+constexpr LabelPlace kLabel2{143, 21, 294};
+constexpr LabelPlace kLabel4{294, 21, 403};
+constexpr LabelPlace kLabel3{143, 288, 211};
+constexpr LabelPlace kLabel5{211, 288, kButton4.left};
+constexpr int kLabelGap = 4;
+
+constexpr int kFontPixels = 11;
+constexpr int kHeadingPixels = 13;
+constexpr int kStatusPixels = 16;
+
+const QColor kNotCreatedColour(255, 0, 0);
+const QColor kCreatedColour(0, 128, 0);
+
+// Tahoma where it is installed, otherwise the system's sans-serif at the
+// same pixel height.
+QFont designFont(int pixels, bool bold)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int pixels)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(designFont(pixels, true));
+    return label;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QString numbered(const char* name, int index)
+{
+    return QString::fromLatin1(name) + QString::number(index + 1);
+}
+
+QStringList weaponItems()
+{
+    QStringList items;
+    for (QStringView name : weaponNames())
+        items.append(name.toString());
+    return items;
+}
+
+} // namespace
+
+TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      saveDialog_(dialogs.saveDialog),
+      errorBox_(dialogs.errorBox)
+{
+    if (!saveDialog_)
+        saveDialog_ = (ownSaveDialog_ = std::make_unique<QtSaveDialog>()).get();
+    if (!errorBox_)
+        errorBox_ = (ownErrorBox_ = std::make_unique<QtErrorBox>()).get();
+
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("[Counter-Strike 1.6]Korrindel"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/vipmenu-maker.png")));
+    setFont(designFont(kFontPixels, false));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    setPalette(palette);
+
+    createControls();
+    setTabOrder();
+    computeScale();
+    placeControls();
+
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls()
+{
+    GroupBox1 = new QGroupBox(QStringLiteral("Создание Випменю"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+
+    Label2 = makeLabel(GroupBox1, "Label2", QStringLiteral("Возможности"), kHeadingPixels);
+    Label4 = makeLabel(GroupBox1, "Label4", QStringLiteral("Оружие"), kHeadingPixels);
+    Label1 = makeLabel(GroupBox1, "Label1", QStringLiteral("Ограничение по раундам"), kHeadingPixels);
+    Label3 = makeLabel(GroupBox1, "Label3", QStringLiteral("Статус:"), kStatusPixels);
+    Label5 = makeLabel(GroupBox1, "Label5", QStringLiteral("Не создавалось"), kStatusPixels);
+    setTextColour(Label5, kNotCreatedColour);
+
+    Edit1 = new QLineEdit(QStringLiteral("Название випменю"), GroupBox1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+
+    const QStringList abilities = abilityListTexts();
+    const QStringList weapons = weaponItems();
+    for (int i = 0; i < kEntryCount; ++i) {
+        pn[i] = new QLineEdit(MenuDefinition::freshEntries()[i].label, GroupBox1);
+        pn[i]->setObjectName(numbered("pn", i));
+        ComboBox[i] = new Picker(abilities, kPickerPrompt, GroupBox1);
+        ComboBox[i]->setObjectName(numbered("ComboBox", i));
+        or_[i] = new Picker(weapons, kPickerPrompt, GroupBox1);
+        or_[i]->setObjectName(numbered("or", i));
+        SpinEdit[i] = new RoundSpinEdit(GroupBox1);
+        SpinEdit[i]->setObjectName(numbered("SpinEdit", i));
+    }
+
+    Button3 = new QPushButton(QStringLiteral("Создать"), GroupBox1);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button4 = new QPushButton(QStringLiteral("Сохранить"), GroupBox1);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    // Until the first Create the buffer holds no plugin, and a saved file
+    // would not compile.
+    Button4->setEnabled(false);
+
+    connect(Button3, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button3Click); });
+    connect(Button4, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button4Click); });
+}
+
+// The round counts come before the weapon pickers, though they stand to
+// their right.
+void TForm1::setTabOrder()
+{
+    QList<QWidget*> order{Edit1};
+    order.append(QList<QWidget*>(pn.begin(), pn.end()));
+    order.append(QList<QWidget*>(ComboBox.begin(), ComboBox.end()));
+    order.append(QList<QWidget*>(SpinEdit.begin(), SpinEdit.end()));
+    order.append(QList<QWidget*>(or_.begin(), or_.end()));
+    order << Button3 << Button4;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::computeScale()
+{
+    // Size hints are only final once the style has polished the controls.
+    ensurePolished();
+    for (QWidget* child : findChildren<QWidget*>())
+        child->ensurePolished();
+    double scale = 1.0;
+    const auto fit = [&scale](int needed, int room) { scale = std::max(scale, double(needed) / room); };
+
+    const std::pair<QLabel*, LabelPlace> labels[] = {
+        {Label1, kLabel1}, {Label2, kLabel2}, {Label3, kLabel3}, {Label4, kLabel4}, {Label5, kLabel5}};
+    for (const auto& [label, place] : labels) {
+        // Label5 later shows "Создано", which is shorter.
+        fit(label->sizeHint().width() + kLabelGap, place.roomRight - place.left);
+    }
+    for (int i = 0; i < kEntryCount; ++i) {
+        for (Picker* picker : {ComboBox[i], or_[i]}) {
+            fit(picker->sizeHint().width(), kPickerSize.width());
+            fit(picker->minimumSizeHint().height(), kPickerSize.height());
+        }
+        fit(SpinEdit[i]->minimumSizeHint().height(), kRoundSize.height());
+        fit(pn[i]->minimumSizeHint().height(), kEntryLabelSize.height());
+    }
+    fit(Button3->sizeHint().width(), kButton3.width);
+    fit(Button4->sizeHint().width(), kButton4.width);
+    fit(Button3->minimumSizeHint().height(), kButton3.height);
+    scale_ = scale;
+}
+
+void TForm1::placeControls()
+{
+    const auto px = [this](int designPixels) { return int(std::lround(designPixels * scale_)); };
+    const auto place = [&px](QWidget* widget, int left, int top, int width, int height) {
+        widget->setGeometry(px(left), px(top), px(width), px(height));
+    };
+
+    setFixedSize(px(kClientSize.width()), px(kClientSize.height()));
+    place(GroupBox1, kGroupBox.left, kGroupBox.top, kGroupBox.width, kGroupBox.height);
+    place(Edit1, kEdit1.left, kEdit1.top, kEdit1.width, kEdit1.height);
+    for (int i = 0; i < kEntryCount; ++i) {
+        place(pn[i], kEntryLabelLeft, kRowTops[i], kEntryLabelSize.width(), kEntryLabelSize.height());
+        place(ComboBox[i], kAbilityLeft, kRowTops[i], kPickerSize.width(), kPickerSize.height());
+        place(or_[i], kWeaponLefts[i], kRowTops[i], kPickerSize.width(), kPickerSize.height());
+        place(SpinEdit[i], kRoundLefts[i], kRoundTops[i], kRoundSize.width(), kRoundSize.height());
+    }
+    place(Button3, kButton3.left, kButton3.top, kButton3.width, kButton3.height);
+    place(Button4, kButton4.left, kButton4.top, kButton4.width, kButton4.height);
+
+    const std::pair<QLabel*, LabelPlace> labels[] = {
+        {Label1, kLabel1}, {Label2, kLabel2}, {Label3, kLabel3}, {Label4, kLabel4}, {Label5, kLabel5}};
+    for (const auto& [label, where] : labels) {
+        label->move(px(where.left), px(where.top));
+        label->adjustSize();
+    }
+}
+
+MenuDefinition TForm1::menuDefinition() const
+{
+    MenuDefinition definition;
+    definition.title = Edit1->text();
+    for (int i = 0; i < kEntryCount; ++i) {
+        MenuEntry& entry = definition.entries[i];
+        entry.label = pn[i]->text();
+        entry.ability = abilityFromPosition(ComboBox[i]->currentIndex());
+        entry.weapon = or_[i]->currentIndex() >= 0 ? std::optional(or_[i]->currentText()) : std::nullopt;
+        entry.rounds = SpinEdit[i]->text();
+    }
+    return definition;
+}
+
+void TForm1::Button3Click()
+{
+    Memo1 = generatePluginSource(menuDefinition());
+    Label5->setText(QStringLiteral("Создано"));
+    setTextColour(Label5, kCreatedColour);
+    Label5->adjustSize();
+    Button4->setEnabled(true);
+}
+
+void TForm1::Button4Click()
+{
+    const std::optional<SaveChoice> choice = saveDialog_->choose(this, lastChosenName_);
+    if (!choice)
+        return;
+    lastChosenName_ = choice->fileName;
+    savePluginSource(Memo1, pluginSourcePath(choice->fileName, choice->filterIndex));
+}
+
+void TForm1::runHandler(void (TForm1::*handler)())
+{
+    try {
+        (this->*handler)();
+    } catch (const SourceFileError& error) {
+        errorBox_->show(this, error.message());
+    } catch (const std::exception& error) {
+        errorBox_->show(this, QString::fromUtf8(error.what()));
+    }
+}

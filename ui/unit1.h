@@ -1,0 +1,85 @@
+#pragma once
+
+#include "menu_definition.h"
+#include "plugin_source_generator.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class ErrorBox;
+class Picker;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RoundSpinEdit;
+class SaveDialog;
+
+// The dialogs the window opens; not owned. Where one is null the window
+// uses Qt's own.
+struct TForm1Dialogs {
+    SaveDialog* saveDialog = nullptr;
+    ErrorBox* errorBox = nullptr;
+};
+
+// The program's one window: the menu title and nine rows of label, ability,
+// round count and weapon; Create fills the source buffer, Save writes it.
+// Every control carries its design name as objectName (Edit1, pn1..pn9,
+// ComboBox1..9, or1..9, SpinEdit1..9, Button3, Button4, Label1..5).
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(TForm1Dialogs dialogs = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Create: generate the plugin from the fields as they are now.
+    void Button3Click();
+    // Save: ask for a name and write the buffer.
+    void Button4Click();
+
+    // The generated source; "Memo1" until the first Create.
+    const SourceBuffer& sourceBuffer() const { return Memo1; }
+
+    // The layout's scale over the design's pixels, at least 1: the design
+    // was made for Tahoma, and wider fallback fonts would cut its texts.
+    double layoutScale() const { return scale_; }
+
+private:
+    void createControls();
+    void setTabOrder();
+    void computeScale();
+    void placeControls();
+    MenuDefinition menuDefinition() const;
+    // Runs a handler; what it throws is shown in the error box, and the
+    // window carries on.
+    void runHandler(void (TForm1::*handler)());
+
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    std::array<QLineEdit*, kEntryCount> pn{};
+    std::array<Picker*, kEntryCount> ComboBox{};
+    // The weapon pickers or1..or9 ("or" alone is a C++ keyword).
+    std::array<Picker*, kEntryCount> or_{};
+    std::array<RoundSpinEdit*, kEntryCount> SpinEdit{};
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+
+    // The design's hidden text holder: never shown, so a list of lines.
+    SourceBuffer Memo1{QStringLiteral("Memo1")};
+    // The name chosen at the last save, as chosen; offered at the next one.
+    QString lastChosenName_;
+
+    std::unique_ptr<SaveDialog> ownSaveDialog_;
+    std::unique_ptr<ErrorBox> ownErrorBox_;
+    SaveDialog* saveDialog_;
+    ErrorBox* errorBox_;
+    double scale_ = 1.0;
+};
