@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot.png from the real program under a virtual display:
+# fills a few rows, presses Create, and captures the window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+need=(xvfb xdotool x11-apps imagemagick)
+if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${need[@]}" >/dev/null
+fi
+cmake --build build --target vipmenu-maker >/dev/null
+
+display=:97
+Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$app" "$xvfb" 2>/dev/null || true' EXIT
+export DISPLAY=$display
+sleep 1
+build/app/vipmenu-maker >/dev/null 2>&1 &
+app=$!
+window=$(xdotool search --sync --name Korrindel | head -1)
+# No window manager runs here, so give the window the keyboard focus, and
+# type through the X test extension as a keyboard would.
+xdotool windowfocus --sync "$window"
+sleep 1
+
+key() { xdotool key "$@" 2>/dev/null; sleep 0.1; }
+text() { xdotool type --delay 30 "$1" 2>/dev/null; sleep 0.1; }
+
+text "VIP меню сервера"                  # Edit1 has the focus
+key Tab; text "Возродиться"              # pn1
+key Tab; text "Деньги"                   # pn2
+key Tab; text "Гранаты"                  # pn3
+for _ in 1 2 3 4 5 6; do key Tab; done
+key Tab; text "в"                        # ComboBox1 completes to Возродится
+key Tab; text "взять 1"                  # ComboBox2
+key Tab; text "взять н"                  # ComboBox3
+for _ in 1 2 3 4 5 6; do key Tab; done
+key Tab; text "3"                        # SpinEdit1
+key Tab; text "5"                        # SpinEdit2
+key Tab; text "2"                        # SpinEdit3
+for _ in 1 2 3 4 5 6; do key Tab; done
+key Tab; text "weapon_d"                 # or1 completes to weapon_deagle
+key Tab; key Tab; text "weapon_h"        # or3: no such entry, stays as typed
+key BackSpace; key BackSpace; key BackSpace; key BackSpace; key BackSpace; key BackSpace; key BackSpace; key BackSpace
+text "weapon_aw"
+for _ in 1 2 3 4 5 6 7; do key Tab; done
+key space                                # Button3: Create
+sleep 0.5
+xwd -id "$window" -silent | convert xwd:- docs/screenshot.png
+echo "wrote docs/screenshot.png"
