@@ -6,7 +6,9 @@
 #include "qt_printers.h"
 #include "round_spin_edit.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -295,6 +297,39 @@ TEST_F(WindowSaveTest, FailedSaveShowsTheErrorAndTheWindowCarriesOn)
     typeInto("pn1", "x");
     click("Button3");
     EXPECT_NE(form.sourceBuffer(), buffer);
+}
+
+// A megabyte in the title, every label and a round field, pasted as a user
+// would: no field cuts it.
+TEST_F(WindowSaveTest, MegabyteTextsCreateAndSaveAndTheWindowStaysUsable)
+{
+    const QString big(1 << 20, u'Ж');
+    QGuiApplication::clipboard()->setText(big);
+    for (const QString& name : QStringList{"Edit1", "pn1", "pn2", "pn3", "pn4", "pn5", "pn6", "pn7", "pn8", "pn9", "SpinEdit1", "or1"}) {
+        QWidget* field = child<QWidget>(name);
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(editOf(field)->text().size(), big.size()) << name.toStdString();
+    }
+
+    click("Button3");
+    ASSERT_EQ(form.sourceBuffer().size(), 179);
+    // Compared whole: substring searches in a megabyte of one letter are slow.
+    EXPECT_TRUE(form.sourceBuffer()[64] ==
+                QStringLiteral("len = formatex(menu[len], charsmax(menu) - len,  \"") + big + QStringLiteral("^n^n\");"));
+    EXPECT_TRUE(form.sourceBuffer()[10] == QStringLiteral("#define ITEM1\t\t") + big +
+                                               QStringLiteral("\t//1 пункт будет доступен через ") + big +
+                                               QStringLiteral(" раунд"));
+    saveDialog.answers.push_back(SaveChoice{path("big"), 1});
+    click("Button4");
+    EXPECT_TRUE(errorBox.messages.empty());
+    EXPECT_EQ(QFileInfo(path("big.sma")).size(), fileBytes(form.sourceBuffer()).size());
+
+    typeInto("pn1", "ok");
+    EXPECT_EQ(child<QLineEdit>("pn1")->text(), u"ok");
+    click("Button3");
+    EXPECT_TRUE(form.sourceBuffer()[65].contains(u"\\r1.\\wok^n"));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -84,6 +85,13 @@ void setTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
+// QLineEdit cuts text at 32767 characters by default; no field here has a
+// limit.
+void unlimitLength(QLineEdit* edit)
+{
+    edit->setMaxLength(std::numeric_limits<int>::max());
+}
+
 QString numbered(const char* name, int index)
 {
     return QString::fromLatin1(name) + QString::number(index + 1);
@@ -143,18 +151,23 @@ void TForm1::createControls()
 
     Edit1 = new QLineEdit(QStringLiteral("Название випменю"), GroupBox1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    unlimitLength(Edit1);
 
     const QStringList abilities = abilityListTexts();
     const QStringList weapons = weaponItems();
     for (int i = 0; i < kEntryCount; ++i) {
         pn[i] = new QLineEdit(MenuDefinition::freshEntries()[i].label, GroupBox1);
         pn[i]->setObjectName(numbered("pn", i));
+        unlimitLength(pn[i]);
         ComboBox[i] = new Picker(abilities, kPickerPrompt, GroupBox1);
         ComboBox[i]->setObjectName(numbered("ComboBox", i));
         or_[i] = new Picker(weapons, kPickerPrompt, GroupBox1);
         or_[i]->setObjectName(numbered("or", i));
         SpinEdit[i] = new RoundSpinEdit(GroupBox1);
         SpinEdit[i]->setObjectName(numbered("SpinEdit", i));
+        for (QWidget* field : {static_cast<QWidget*>(ComboBox[i]), static_cast<QWidget*>(or_[i]),
+                               static_cast<QWidget*>(SpinEdit[i])})
+            unlimitLength(field->findChild<QLineEdit*>());
     }
 
     Button3 = new QPushButton(QStringLiteral("Создать"), GroupBox1);
