@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTimer>
 
@@ -51,6 +54,52 @@ TEST(QtErrorBox, ShowsTheMessageWithErrorIconAndSingleOk)
     EXPECT_EQ(text, u"Stream write error.");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttons, 1);
+}
+
+// The real dialog, answered by a timer: it is read as the user sees it, then
+// given a bare name and accepted.
+TEST(QtSaveDialog, OffersOneSmaFilterAndReturnsTheNameAsChosen)
+{
+    QTemporaryDir dir;
+    QStringList filters;
+    QString suffix = "unset", offered;
+    bool confirmsOverwrite = true;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer.stop();
+        filters = dialog->nameFilters();
+        suffix = dialog->defaultSuffix();
+        confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        offered = dialog->selectedFiles().value(0);
+        auto* fileName = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(fileName, nullptr);
+        fileName->setText(dir.filePath("vip"));
+        QTest::keyClick(fileName, Qt::Key_Return);
+    });
+    timer.start(10);
+    const std::optional<SaveChoice> choice = QtSaveDialog().choose(nullptr, dir.filePath("before"));
+
+    EXPECT_EQ(filters, QStringList{"SmallScripts (*.sma)"});
+    EXPECT_EQ(suffix, QString());
+    EXPECT_FALSE(confirmsOverwrite);
+    EXPECT_EQ(offered, dir.filePath("before"));
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->fileName, dir.filePath("vip"));
+    EXPECT_EQ(choice->filterIndex, 1);
+}
+
+TEST(QtSaveDialog, CancelChoosesNothing)
+{
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    timer.start(10);
+    EXPECT_FALSE(QtSaveDialog().choose(nullptr, QString()).has_value());
 }
 
 } // namespace

@@ -54,12 +54,12 @@ QString lineDiff(const QByteArray& expected, const QByteArray& actual, const QBy
         if (i < n && j < m && a[i] == b[j]) {
             rows.push_back({' ', i + 1, a[i]});
             ++i, ++j;
-        } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
-            rows.push_back({'+', j + 1, b[j]});
-            ++j;
-        } else {
+        } else if (i < n && (j == m || lcs[i + 1][j] >= lcs[i][j + 1])) {
             rows.push_back({'-', i + 1, a[i]});
             ++i;
+        } else {
+            rows.push_back({'+', j + 1, b[j]});
+            ++j;
         }
     }
 
