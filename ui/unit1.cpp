@@ -40,11 +40,7 @@ constexpr std::array<int, kEntryCount> kRoundLefts = {444, 444, 444, 444, 444, 4
 constexpr Box kButton3{3, 286, 134, 25};
 constexpr Box kButton4{444, 287, 126, 25};
 
-// Labels size themselves to their text; each may grow to the right up to
-// the next control in its line (`roomRight`), less a small gap.
-struct LabelPlace {
-    int left, top, roomRight;
-};
+using LabelPlace = TForm1::LabelPlace;
 constexpr LabelPlace kLabel1{403, 21, kGroupBox.width};
 constexpr LabelPlace kLabel2{143, 21, 294};
 constexpr LabelPlace kLabel4{294, 21, 403};
@@ -196,6 +192,11 @@ void TForm1::setTabOrder()
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+std::array<std::pair<QLabel*, TForm1::LabelPlace>, 5> TForm1::labelPlaces() const
+{
+    return {{{Label1, kLabel1}, {Label2, kLabel2}, {Label3, kLabel3}, {Label4, kLabel4}, {Label5, kLabel5}}};
+}
+
 void TForm1::computeScale()
 {
     // Size hints are only final once the style has polished the controls.
@@ -205,9 +206,7 @@ void TForm1::computeScale()
     double scale = 1.0;
     const auto fit = [&scale](int needed, int room) { scale = std::max(scale, double(needed) / room); };
 
-    const std::pair<QLabel*, LabelPlace> labels[] = {
-        {Label1, kLabel1}, {Label2, kLabel2}, {Label3, kLabel3}, {Label4, kLabel4}, {Label5, kLabel5}};
-    for (const auto& [label, place] : labels) {
+    for (const auto& [label, place] : labelPlaces()) {
         // Label5 later shows "Создано", which is shorter.
         fit(label->sizeHint().width() + kLabelGap, place.roomRight - place.left);
     }
@@ -244,9 +243,7 @@ void TForm1::placeControls()
     place(Button3, kButton3.left, kButton3.top, kButton3.width, kButton3.height);
     place(Button4, kButton4.left, kButton4.top, kButton4.width, kButton4.height);
 
-    const std::pair<QLabel*, LabelPlace> labels[] = {
-        {Label1, kLabel1}, {Label2, kLabel2}, {Label3, kLabel3}, {Label4, kLabel4}, {Label5, kLabel5}};
-    for (const auto& [label, where] : labels) {
+    for (const auto& [label, where] : labelPlaces()) {
         label->move(px(where.left), px(where.top));
         label->adjustSize();
     }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class ErrorBox;
 class Picker;
@@ -47,7 +48,15 @@ public:
     // was made for Tahoma, and wider fallback fonts would cut its texts.
     double layoutScale() const { return scale_; }
 
+    // Where a heading or status label stands in the design; it sizes itself
+    // to its text and may grow right up to the next control in its line
+    // (`roomRight`), less a small gap.
+    struct LabelPlace {
+        int left, top, roomRight;
+    };
+
 private:
+    std::array<std::pair<QLabel*, LabelPlace>, 5> labelPlaces() const;
     void createControls();
     void setTabOrder();
     void computeScale();
