@@ -210,14 +210,14 @@ void TForm1::computeScale()
         // Label5 later shows "Создано", which is shorter.
         fit(label->sizeHint().width() + kLabelGap, place.roomRight - place.left);
     }
-    for (int i = 0; i < kEntryCount; ++i) {
-        for (Picker* picker : {ComboBox[i], or_[i]}) {
-            fit(picker->sizeHint().width(), kPickerSize.width());
-            fit(picker->minimumSizeHint().height(), kPickerSize.height());
-        }
-        fit(SpinEdit[i]->minimumSizeHint().height(), kRoundSize.height());
-        fit(pn[i]->minimumSizeHint().height(), kEntryLabelSize.height());
+    // The rows are alike, so the first one speaks for all; measuring a
+    // picker shapes every one of its entries, which start-up feels.
+    for (Picker* picker : {ComboBox[0], or_[0]}) {
+        fit(picker->sizeHint().width(), kPickerSize.width());
+        fit(picker->minimumSizeHint().height(), kPickerSize.height());
     }
+    fit(SpinEdit[0]->minimumSizeHint().height(), kRoundSize.height());
+    fit(pn[0]->minimumSizeHint().height(), kEntryLabelSize.height());
     fit(Button3->sizeHint().width(), kButton3.width);
     fit(Button4->sizeHint().width(), kButton4.width);
     fit(Button3->minimumSizeHint().height(), kButton3.height);
