@@ -1,3 +1,4 @@
+#include "close_on_termination.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -7,5 +8,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     TForm1 form;
     form.show();
+    // Only now, with the window shown, so that a caught SIGTERM tells from
+    // outside that the program is up.
+    const CloseOnTermination closeOnTermination;
     return application.exec();
 }
