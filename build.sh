@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev libgl-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
 )
+# desktop-file-validate checks the desktop entry.
+test_tools=(desktop-file-utils)
 
 install_missing() {
     command -v dpkg-query >/dev/null || return 0 # not Debian: bring the tools yourself
@@ -42,7 +44,7 @@ run)
     exec build/app/vipmenu-maker
     ;;
 test)
-    install_missing "${packages[@]}"
+    install_missing "${packages[@]}" "${test_tools[@]}"
     build
     # Window tests need no display.
     QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"

@@ -6,6 +6,9 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // Ties the window to the installed desktop entry, and so to its icon
+    // and name, on desktops that match them by this name (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("vipmenu-maker"));
     TForm1 form;
     form.show();
     // Only now, with the window shown, so that a caught SIGTERM tells from
