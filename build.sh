@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# ./build.sh run    installs what is missing, builds and starts vipmenu-maker
-# ./build.sh test   installs what is missing, builds and runs every test
+# ./build.sh run      installs what is missing, builds and starts vipmenu-maker
+# ./build.sh test     installs what is missing, builds and runs every test
+# ./build.sh package  installs what is missing, builds and makes the Debian package
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,6 +10,11 @@ packages=(
     qt6-base-dev libgl-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
 )
+# desktop-file-validate checks the desktop entry.
+test_tools=(desktop-file-utils)
+# dpkg-shlibdeps computes the package's dependencies from the binary, and
+# CPack asks `file` which installed files are programs.
+package_tools=(dpkg-dev file)
 
 install_missing() {
     command -v dpkg-query >/dev/null || return 0 # not Debian: bring the tools yourself
@@ -42,13 +48,18 @@ run)
     exec build/app/vipmenu-maker
     ;;
 test)
-    install_missing "${packages[@]}"
+    install_missing "${packages[@]}" "${test_tools[@]}"
     build
     # Window tests need no display.
     QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
     ;;
+package)
+    install_missing "${packages[@]}" "${package_tools[@]}"
+    build
+    (cd build && cpack)
+    ;;
 *)
-    echo "usage: $0 run | test" >&2
+    echo "usage: $0 run | test | package" >&2
     exit 2
     ;;
 esac

@@ -1,3 +1,4 @@
+#include "close_on_termination.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -5,7 +6,13 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // Ties the window to the installed desktop entry, and so to its icon
+    // and name, on desktops that match them by this name (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("vipmenu-maker"));
     TForm1 form;
     form.show();
+    // Only now, with the window shown, so that a caught SIGTERM tells from
+    // outside that the program is up.
+    const CloseOnTermination closeOnTermination;
     return application.exec();
 }
