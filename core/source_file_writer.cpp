@@ -41,14 +41,10 @@ void savePluginSource(const SourceBuffer& lines, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         throwCannotCreate(path, file.errorString());
 
-    // Unlike QString::toUtf8, the encoder writes U+FFFD for an unpaired
-    // surrogate, so every file is valid UTF-8; stateless, since a surrogate
-    // at the end of one line must not pair with one opening the next.
-    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     constexpr char kLineEnd[] = "\r\n";
     bool written = true;
     for (qsizetype i = 0; written && i < lines.size(); ++i) {
-        const QByteArray bytes = utf8.encode(lines[i]);
+        const QByteArray bytes = pluginSourceLineBytes(lines[i]);
         written = file.write(bytes) == bytes.size() && file.write(kLineEnd, 2) == 2;
     }
     if (written && file.commit())
@@ -56,6 +52,15 @@ void savePluginSource(const SourceBuffer& lines, const QString& path)
     if (file.error() == QFileDevice::RenameError)
         throwCannotCreate(path, file.errorString());
     throw SourceFileError(QStringLiteral("Stream write error"));
+}
+
+QByteArray pluginSourceLineBytes(QStringView line)
+{
+    // Unlike QString::toUtf8, the encoder writes U+FFFD for an unpaired
+    // surrogate; stateless, since a surrogate at the end of one line must not
+    // pair with one opening the next.
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    return utf8.encode(line);
 }
 
 QString pluginSourcePath(const QString& chosenName, int filterIndex)
