@@ -62,12 +62,18 @@ private:
     SourceBuffer& out_;
 };
 
-// Line breaks would split one source line in two; the rounds text stands
-// outside any string literal, so nothing else of it is touched.
-QString withoutLineBreaks(const QString& text)
+// The rounds text stands in code, outside any string literal, so it is kept
+// as typed but for what would run its line on into the next ones: a line
+// break, a '"' that would open a string literal, the '*' of a "/*" that would
+// open a comment. Each of those becomes a space.
+QString roundsAsCode(const QString& text)
 {
     QString result = text;
-    result.replace(u'\r', u' ').replace(u'\n', u' ');
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QChar c = result[i];
+        if (c == u'\r' || c == u'\n' || c == u'"' || (c == u'*' && i > 0 && result[i - 1] == u'/'))
+            result[i] = u' ';
+    }
     return result;
 }
 
@@ -231,7 +237,7 @@ SourceBuffer generatePluginSource(const MenuDefinition& definition)
 
     printer.print(kHeader);
     for (int i = 0; i < kEntryCount; ++i) {
-        const QString rounds = withoutLineBreaks(entries[i].rounds);
+        const QString rounds = roundsAsCode(entries[i].rounds);
         printer.print(kRoundDefine, {{u"n", number(i)}, {u"rounds", rounds}});
     }
 
