@@ -205,26 +205,39 @@ QString pawnStringText(QStringView typed, PawnLiteral kind)
 {
     QString result;
     result.reserve(typed.size() + typed.size() / 8 + 2);
+    // typed[kept, i) goes out unchanged, in one piece.
+    qsizetype kept = 0;
+    const auto rewrite = [&](qsizetype i, QStringView written) {
+        result.append(typed.sliced(kept, i - kept)).append(written);
+        kept = i + 1;
+    };
     for (qsizetype i = 0; i < typed.size(); ++i) {
-        const QChar c = typed[i];
-        const bool breakFollows =
-            i + 1 < typed.size() && (typed[i + 1] == u'\n' || typed[i + 1] == u'\r');
-        if (c == u'^' && i + 1 < typed.size() && !breakFollows) {
-            result.append(c).append(typed[++i]);
-        } else if (c == u'^') {
-            result.append(u"^^");
-        } else if (c == u'"') {
-            result.append(u"^\"");
-        } else if (c == u'\n') {
-            result.append(u"^n");
-        } else if (c == u'\r') {
-            result.append(u"^r");
-        } else if (c == u'%' && kind == PawnLiteral::FormatString) {
-            result.append(u"%%");
-        } else {
-            result.append(c);
+        switch (typed[i].unicode()) {
+        case u'^': {
+            // A caret that ends the text is escaped like one before a break.
+            const QChar next = i + 1 < typed.size() ? typed[i + 1] : u'\n';
+            if (next == u'\n' || next == u'\r')
+                rewrite(i, u"^^");
+            else
+                ++i; // the user's own escape, kept with what it escapes
+            break;
+        }
+        case u'"':
+            rewrite(i, u"^\"");
+            break;
+        case u'\n':
+            rewrite(i, u"^n");
+            break;
+        case u'\r':
+            rewrite(i, u"^r");
+            break;
+        case u'%':
+            if (kind == PawnLiteral::FormatString)
+                rewrite(i, u"%%");
+            break;
         }
     }
+    result.append(typed.sliced(kept));
     return result;
 }
 
