@@ -1,5 +1,7 @@
 #include "plugin_source_generator.h"
 
+#include <QVarLengthArray>
+
 #include <initializer_list>
 
 namespace {
@@ -29,22 +31,27 @@ public:
     void line(const QString& text) { out_.append(text); }
 
 private:
+    // Sizes the line before it fills it: a value may stand in it more than
+    // once, and a megabyte label must not be copied again as the line grows.
     static QString substitute(QStringView line, std::initializer_list<Var> vars)
     {
-        QString result;
-        qsizetype size = line.size();
-        for (const Var& var : vars)
-            size += var.value.size();
-        result.reserve(size);
+        QVarLengthArray<QStringView, 16> pieces; // template text and values, in order
         qsizetype from = 0;
         for (qsizetype open = line.indexOf(u'$'); open >= 0; open = line.indexOf(u'$', from)) {
             const qsizetype close = line.indexOf(u'$', open + 1);
             Q_ASSERT(close > open);
-            result.append(line.sliced(from, open - from));
-            result.append(valueOf(line.sliced(open + 1, close - open - 1), vars));
+            pieces.append(line.sliced(from, open - from));
+            pieces.append(valueOf(line.sliced(open + 1, close - open - 1), vars));
             from = close + 1;
         }
-        result.append(line.sliced(from));
+        pieces.append(line.sliced(from));
+        qsizetype size = 0;
+        for (QStringView piece : pieces)
+            size += piece.size();
+        QString result;
+        result.reserve(size);
+        for (QStringView piece : pieces)
+            result.append(piece);
         return result;
     }
 
