@@ -1,5 +1,6 @@
 #include "plugin_source_generator.h"
 
+#include <QStringTokenizer>
 #include <QVarLengthArray>
 
 #include <initializer_list>
@@ -20,12 +21,18 @@ class Printer {
 public:
     explicit Printer(SourceBuffer& out) : out_(out) {}
 
+    // `text` is static, so a line without variables refers to it instead of
+    // being copied.
     void print(QStringView text, std::initializer_list<Var> vars = {})
     {
         Q_ASSERT(text.startsWith(u'\n') && text.endsWith(u'\n'));
         text = text.sliced(1, text.size() - 2);
-        for (QStringView line : text.split(u'\n'))
-            out_.append(substitute(line, vars));
+        for (QStringView line : qTokenize(text, u'\n')) {
+            if (line.contains(u'$'))
+                out_.append(substitute(line, vars));
+            else
+                out_.append(QString::fromRawData(line.data(), line.size()));
+        }
     }
 
     void line(const QString& text) { out_.append(text); }
@@ -75,13 +82,20 @@ private:
 // open a comment. Each of those becomes a space.
 QString roundsAsCode(const QString& text)
 {
-    QString result = text;
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        const QChar c = result[i];
-        if (c == u'\r' || c == u'\n' || c == u'"' || (c == u'*' && i > 0 && result[i - 1] == u'/'))
+    QString result = text; // shared, not copied, unless a character changes
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n' || c == u'"' || (c == u'*' && i > 0 && text[i - 1] == u'/'))
             result[i] = u' ';
     }
     return result;
+}
+
+// Entry numbers (1 to 9) and menu keys (0 to 8) are single digits.
+static_assert(kEntryCount <= 9);
+QStringView digit(int value)
+{
+    return QStringView(u"0123456789").sliced(value, 1);
 }
 
 constexpr QStringView kHeader = uR"(
@@ -253,12 +267,11 @@ SourceBuffer generatePluginSource(const MenuDefinition& definition)
     SourceBuffer out;
     Printer printer(out);
     const auto& entries = definition.entries;
-    const auto number = [](int index) { return QString::number(index + 1); };
 
     printer.print(kHeader);
     for (int i = 0; i < kEntryCount; ++i) {
         const QString rounds = roundsAsCode(entries[i].rounds);
-        printer.print(kRoundDefine, {{u"n", number(i)}, {u"rounds", rounds}});
+        printer.print(kRoundDefine, {{u"n", digit(i + 1)}, {u"rounds", rounds}});
     }
 
     printer.print(kGlobalsHooksAndMenuStart);
@@ -267,14 +280,14 @@ SourceBuffer generatePluginSource(const MenuDefinition& definition)
     for (int i = 0; i < kEntryCount; ++i) {
         const QString label = pawnStringText(entries[i].label, PawnLiteral::FormatString);
         const QStringView roundWord = i == 0 ? u"раунд" : u"раунд(ов)";
-        printer.print(kEntryLine, {{u"n", number(i)}, {u"label", label}, {u"roundWord", roundWord}});
+        printer.print(kEntryLine, {{u"n", digit(i + 1)}, {u"label", label}, {u"roundWord", roundWord}});
     }
 
     printer.print(kMenuEndAndHandlerStart);
     for (int i = 0; i < kEntryCount; ++i) {
         const MenuEntry& entry = entries[i];
-        const QString n = number(i);
-        printer.print(kCaseOpen, {{u"k", QString::number(i)}, {u"n", n}});
+        const QStringView n = digit(i + 1);
+        printer.print(kCaseOpen, {{u"k", digit(i)}, {u"n", n}});
         if (entry.ability != Ability::AbilityNone) {
             for (const QString& action : abilityActionLines(entry.ability))
                 printer.line(action);
