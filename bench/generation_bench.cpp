@@ -15,6 +15,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -55,30 +56,55 @@ QByteArray fileBytes(const SourceBuffer& lines)
     return bytes;
 }
 
-void GenerateAndSave(benchmark::State& state)
+// The least a save can do: the bytes through the same atomic file, in one
+// write.
+bool saveInOneWrite(const QByteArray& bytes, const QString& path)
 {
-    const MenuDefinition definition = fullDefinition();
-    const QTemporaryDir dir(kSaveFolder);
-    const QString path = dir.filePath(QStringLiteral("plugin.sma"));
-    for (auto _ : state)
-        savePluginSource(generatePluginSource(definition), path);
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
-BENCHMARK(GenerateAndSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The least a save can do: the same bytes through the same atomic file, in
-// one write.
-void SaveFloor(benchmark::State& state)
+// Generation plus save of a full definition, and the floor: the same bytes
+// saved in one write to the same file. The two take turns, each going first
+// every other time, since what a save costs drifts with the state of the
+// disk by more than the difference measured; turns cancel the drift.
+void SaveAgainstFloor(benchmark::State& state)
 {
-    const QByteArray bytes = fileBytes(generatePluginSource(fullDefinition()));
+    using Clock = std::chrono::steady_clock;
+    const MenuDefinition definition = fullDefinition();
+    const QByteArray bytes = fileBytes(generatePluginSource(definition));
     const QTemporaryDir dir(kSaveFolder);
     const QString path = dir.filePath(QStringLiteral("plugin.sma"));
-    for (auto _ : state) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    Clock::duration ours{}, floor{};
+    const auto saveOurs = [&] {
+        const auto start = Clock::now();
+        savePluginSource(generatePluginSource(definition), path);
+        ours += Clock::now() - start;
+    };
+    const auto saveFloor = [&] {
+        const auto start = Clock::now();
+        if (!saveInOneWrite(bytes, path))
             state.SkipWithError("cannot write the file");
+        floor += Clock::now() - start;
+    };
+    bool oursFirst = true;
+    for (auto _ : state) {
+        if (oursFirst) {
+            saveOurs();
+            saveFloor();
+        } else {
+            saveFloor();
+            saveOurs();
+        }
+        oursFirst = !oursFirst;
     }
+    const auto perIteration = [&](Clock::duration total) {
+        return benchmark::Counter(std::chrono::duration<double>(total).count(), benchmark::Counter::kAvgIterations);
+    };
+    state.counters["ours"] = perIteration(ours);
+    state.counters["floor"] = perIteration(floor);
 }
-BENCHMARK(SaveFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(SaveAgainstFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 constexpr int kSmallestLabel = 10;
 constexpr int kLargestLabel = 1'000'000;
@@ -137,19 +163,11 @@ public:
         }
     }
 
-    // Seconds per iteration; 0 when the benchmark did not run or failed.
-    double seconds(const std::string& name) const
+    // A counter's value; 0 when the benchmark did not run or failed.
+    double counter(const std::string& name, const std::string& counter) const
     {
         const auto found = results_.find(name);
-        if (found == results_.end() || failures_.count(name))
-            return 0;
-        return found->second.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(found->second.time_unit);
-    }
-
-    double perByte(const std::string& name) const
-    {
-        const auto found = results_.find(name);
-        return found == results_.end() || failures_.count(name) ? 0 : found->second.counters.at("per_byte").value;
+        return found == results_.end() || failures_.count(name) ? 0 : found->second.counters.at(counter).value;
     }
 
     const std::map<std::string, std::string>& failures() const { return failures_; }
@@ -185,9 +203,10 @@ void printRow(const std::string& figure, const std::string& measured, const std:
 void printRows(const Results& results)
 {
     printRow("generate + save ÷ the same bytes saved in one write",
-             ratioText(results.seconds("GenerateAndSave/"), results.seconds("SaveFloor/")), "at most 1.10x");
+             ratioText(results.counter("SaveAgainstFloor/", "ours"), results.counter("SaveAgainstFloor/", "floor")),
+             "at most 1.10x");
     const auto perByte = [&](const char* benchmark, int size) {
-        return results.perByte(benchmark + ('/' + std::to_string(size)));
+        return results.counter(benchmark + ('/' + std::to_string(size)), "per_byte");
     };
     for (int size = kSmallestLabel; size <= kLargestLabel; size *= 10) {
         char measured[64];
