@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./build.sh run      installs what is missing, builds and starts vipmenu-maker
-# ./build.sh test     installs what is missing, builds and runs every test
+# ./build.sh test     installs what is missing, builds and runs every test, then
+#                     runs them again under sanitizers beside a bounded fuzz run
 # ./build.sh package  installs what is missing, builds and makes the Debian package
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -9,6 +10,7 @@ packages=(
     cmake make g++ pkg-config
     qt6-base-dev libgl-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
+    clang libclang-rt-14-dev
 )
 # desktop-file-validate checks the desktop entry.
 test_tools=(desktop-file-utils)
@@ -41,6 +43,20 @@ build() {
     cmake --build build --parallel "$(nproc)"
 }
 
+# The suite again, built by clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, with the generator's bounded fuzz run beside
+# it. Debug keeps Qt's and our assertions on; -O1 keeps the fuzz run quick.
+sanitized_build_and_test() {
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+        -DVIPMENU_BUILD_FUZZ=ON
+    cmake --build build-asan --parallel "$(nproc)"
+    ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
+    QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+}
+
 case "${1:-}" in
 run)
     install_missing "${packages[@]}"
@@ -52,6 +68,7 @@ test)
     build
     # Window tests need no display.
     QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+    sanitized_build_and_test
     ;;
 package)
     install_missing "${packages[@]}" "${package_tools[@]}"

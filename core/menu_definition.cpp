@@ -1,5 +1,7 @@
 #include "menu_definition.h"
 
+#include <QStringTokenizer>
+
 namespace {
 
 struct AbilityRow {
@@ -96,9 +98,10 @@ QStringList abilityActionLines(Ability ability)
     const AbilityRow* row = rowOf(ability);
     if (!row)
         return {};
+    // The table is static, so the lines refer to it instead of copying it.
     QStringList lines;
-    for (QStringView line : row->actionLines.split(u'\n', Qt::SkipEmptyParts))
-        lines.append(line.toString());
+    for (QStringView line : qTokenize(row->actionLines, u'\n', Qt::SkipEmptyParts))
+        lines.append(QString::fromRawData(line.data(), line.size()));
     return lines;
 }
 

@@ -1,5 +1,8 @@
 #include "plugin_source_generator.h"
 
+#include <QStringTokenizer>
+#include <QVarLengthArray>
+
 #include <initializer_list>
 
 namespace {
@@ -18,33 +21,44 @@ class Printer {
 public:
     explicit Printer(SourceBuffer& out) : out_(out) {}
 
+    // `text` is static, so a line without variables refers to it instead of
+    // being copied.
     void print(QStringView text, std::initializer_list<Var> vars = {})
     {
         Q_ASSERT(text.startsWith(u'\n') && text.endsWith(u'\n'));
         text = text.sliced(1, text.size() - 2);
-        for (QStringView line : text.split(u'\n'))
-            out_.append(substitute(line, vars));
+        for (QStringView line : qTokenize(text, u'\n')) {
+            if (line.contains(u'$'))
+                out_.append(substitute(line, vars));
+            else
+                out_.append(QString::fromRawData(line.data(), line.size()));
+        }
     }
 
     void line(const QString& text) { out_.append(text); }
 
 private:
+    // Sizes the line before it fills it: a value may stand in it more than
+    // once, and a megabyte label must not be copied again as the line grows.
     static QString substitute(QStringView line, std::initializer_list<Var> vars)
     {
-        QString result;
-        qsizetype size = line.size();
-        for (const Var& var : vars)
-            size += var.value.size();
-        result.reserve(size);
+        QVarLengthArray<QStringView, 16> pieces; // template text and values, in order
         qsizetype from = 0;
         for (qsizetype open = line.indexOf(u'$'); open >= 0; open = line.indexOf(u'$', from)) {
             const qsizetype close = line.indexOf(u'$', open + 1);
             Q_ASSERT(close > open);
-            result.append(line.sliced(from, open - from));
-            result.append(valueOf(line.sliced(open + 1, close - open - 1), vars));
+            pieces.append(line.sliced(from, open - from));
+            pieces.append(valueOf(line.sliced(open + 1, close - open - 1), vars));
             from = close + 1;
         }
-        result.append(line.sliced(from));
+        pieces.append(line.sliced(from));
+        qsizetype size = 0;
+        for (QStringView piece : pieces)
+            size += piece.size();
+        QString result;
+        result.reserve(size);
+        for (QStringView piece : pieces)
+            result.append(piece);
         return result;
     }
 
@@ -62,13 +76,26 @@ private:
     SourceBuffer& out_;
 };
 
-// Line breaks would split one source line in two; the rounds text stands
-// outside any string literal, so nothing else of it is touched.
-QString withoutLineBreaks(const QString& text)
+// The rounds text stands in code, outside any string literal, so it is kept
+// as typed but for what would run its line on into the next ones: a line
+// break, a '"' that would open a string literal, the '*' of a "/*" that would
+// open a comment. Each of those becomes a space.
+QString roundsAsCode(const QString& text)
 {
-    QString result = text;
-    result.replace(u'\r', u' ').replace(u'\n', u' ');
+    QString result = text; // shared, not copied, unless a character changes
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n' || c == u'"' || (c == u'*' && i > 0 && text[i - 1] == u'/'))
+            result[i] = u' ';
+    }
     return result;
+}
+
+// Entry numbers (1 to 9) and menu keys (0 to 8) are single digits.
+static_assert(kEntryCount <= 9);
+QStringView digit(int value)
+{
+    return QStringView(u"0123456789").sliced(value, 1);
 }
 
 constexpr QStringView kHeader = uR"(
@@ -199,26 +226,39 @@ QString pawnStringText(QStringView typed, PawnLiteral kind)
 {
     QString result;
     result.reserve(typed.size() + typed.size() / 8 + 2);
+    // typed[kept, i) goes out unchanged, in one piece.
+    qsizetype kept = 0;
+    const auto rewrite = [&](qsizetype i, QStringView written) {
+        result.append(typed.sliced(kept, i - kept)).append(written);
+        kept = i + 1;
+    };
     for (qsizetype i = 0; i < typed.size(); ++i) {
-        const QChar c = typed[i];
-        const bool breakFollows =
-            i + 1 < typed.size() && (typed[i + 1] == u'\n' || typed[i + 1] == u'\r');
-        if (c == u'^' && i + 1 < typed.size() && !breakFollows) {
-            result.append(c).append(typed[++i]);
-        } else if (c == u'^') {
-            result.append(u"^^");
-        } else if (c == u'"') {
-            result.append(u"^\"");
-        } else if (c == u'\n') {
-            result.append(u"^n");
-        } else if (c == u'\r') {
-            result.append(u"^r");
-        } else if (c == u'%' && kind == PawnLiteral::FormatString) {
-            result.append(u"%%");
-        } else {
-            result.append(c);
+        switch (typed[i].unicode()) {
+        case u'^': {
+            // A caret that ends the text is escaped like one before a break.
+            const QChar next = i + 1 < typed.size() ? typed[i + 1] : u'\n';
+            if (next == u'\n' || next == u'\r')
+                rewrite(i, u"^^");
+            else
+                ++i; // the user's own escape, kept with what it escapes
+            break;
+        }
+        case u'"':
+            rewrite(i, u"^\"");
+            break;
+        case u'\n':
+            rewrite(i, u"^n");
+            break;
+        case u'\r':
+            rewrite(i, u"^r");
+            break;
+        case u'%':
+            if (kind == PawnLiteral::FormatString)
+                rewrite(i, u"%%");
+            break;
         }
     }
+    result.append(typed.sliced(kept));
     return result;
 }
 
@@ -227,12 +267,11 @@ SourceBuffer generatePluginSource(const MenuDefinition& definition)
     SourceBuffer out;
     Printer printer(out);
     const auto& entries = definition.entries;
-    const auto number = [](int index) { return QString::number(index + 1); };
 
     printer.print(kHeader);
     for (int i = 0; i < kEntryCount; ++i) {
-        const QString rounds = withoutLineBreaks(entries[i].rounds);
-        printer.print(kRoundDefine, {{u"n", number(i)}, {u"rounds", rounds}});
+        const QString rounds = roundsAsCode(entries[i].rounds);
+        printer.print(kRoundDefine, {{u"n", digit(i + 1)}, {u"rounds", rounds}});
     }
 
     printer.print(kGlobalsHooksAndMenuStart);
@@ -241,14 +280,14 @@ SourceBuffer generatePluginSource(const MenuDefinition& definition)
     for (int i = 0; i < kEntryCount; ++i) {
         const QString label = pawnStringText(entries[i].label, PawnLiteral::FormatString);
         const QStringView roundWord = i == 0 ? u"раунд" : u"раунд(ов)";
-        printer.print(kEntryLine, {{u"n", number(i)}, {u"label", label}, {u"roundWord", roundWord}});
+        printer.print(kEntryLine, {{u"n", digit(i + 1)}, {u"label", label}, {u"roundWord", roundWord}});
     }
 
     printer.print(kMenuEndAndHandlerStart);
     for (int i = 0; i < kEntryCount; ++i) {
         const MenuEntry& entry = entries[i];
-        const QString n = number(i);
-        printer.print(kCaseOpen, {{u"k", QString::number(i)}, {u"n", n}});
+        const QStringView n = digit(i + 1);
+        printer.print(kCaseOpen, {{u"k", digit(i)}, {u"n", n}});
         if (entry.ability != Ability::AbilityNone) {
             for (const QString& action : abilityActionLines(entry.ability))
                 printer.line(action);

@@ -11,7 +11,8 @@
 using SourceBuffer = QStringList;
 
 // The complete AMX Mod X plugin (Pawn) for the menu. Pure: the same
-// definition always gives the same lines; it never fails.
+// definition always gives the same lines; it never fails. Whatever the texts,
+// every line ends outside string literals and comments.
 SourceBuffer generatePluginSource(const MenuDefinition& definition);
 
 enum class PawnLiteral {

@@ -22,6 +22,21 @@ QString reasonText(QString reason)
     return reason;
 }
 
+// Lines go to the file in chunks of about this size: a plugin of the usual
+// size in one write, a huge one without a second copy of all of it in memory.
+constexpr qsizetype kChunkBytes = 64 * 1024;
+
+void appendLineBytes(QByteArray& bytes, QStringView line)
+{
+    // Unlike QString::toUtf8, the encoder writes U+FFFD for an unpaired
+    // surrogate; stateless, since a surrogate at the end of one line must not
+    // pair with one opening the next.
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype start = bytes.size();
+    bytes.resize(start + utf8.requiredSpace(line.size()));
+    bytes.truncate(utf8.appendToBuffer(bytes.data() + start, line) - bytes.constData());
+}
+
 [[noreturn]] void throwCannotCreate(const QString& path, const QString& reason)
 {
     throw SourceFileError(
@@ -41,21 +56,28 @@ void savePluginSource(const SourceBuffer& lines, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         throwCannotCreate(path, file.errorString());
 
-    // Unlike QString::toUtf8, the encoder writes U+FFFD for an unpaired
-    // surrogate, so every file is valid UTF-8; stateless, since a surrogate
-    // at the end of one line must not pair with one opening the next.
-    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    constexpr char kLineEnd[] = "\r\n";
+    QByteArray chunk;
     bool written = true;
     for (qsizetype i = 0; written && i < lines.size(); ++i) {
-        const QByteArray bytes = utf8.encode(lines[i]);
-        written = file.write(bytes) == bytes.size() && file.write(kLineEnd, 2) == 2;
+        appendLineBytes(chunk, lines[i]);
+        chunk.append("\r\n", 2);
+        if (chunk.size() >= kChunkBytes || i + 1 == lines.size()) {
+            written = file.write(chunk) == chunk.size();
+            chunk.resize(0);
+        }
     }
     if (written && file.commit())
         return;
     if (file.error() == QFileDevice::RenameError)
         throwCannotCreate(path, file.errorString());
     throw SourceFileError(QStringLiteral("Stream write error"));
+}
+
+QByteArray pluginSourceLineBytes(QStringView line)
+{
+    QByteArray bytes;
+    appendLineBytes(bytes, line);
+    return bytes;
 }
 
 QString pluginSourcePath(const QString& chosenName, int filterIndex)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <exception>
 
@@ -27,6 +28,10 @@ private:
 // failure a file that was there before is unchanged and no partial or
 // temporary file remains. Throws SourceFileError.
 void savePluginSource(const SourceBuffer& lines, const QString& path);
+
+// One line as savePluginSource writes it, without its line end: UTF-8, an
+// unpaired surrogate as U+FFFD, so the bytes are always valid UTF-8.
+QByteArray pluginSourceLineBytes(QStringView line);
 
 // The path to write for the Save dialog's choice. The first filter stands for
 // ".sma", which is appended unless the name already ends in it (letter case

@@ -1,6 +1,7 @@
 #include "plugin_source_generator.h"
 
 #include "golden.h"
+#include "pawn_literals.h"
 #include "qt_printers.h"
 #include "source_file_writer.h"
 
@@ -156,6 +157,38 @@ TEST(GeneratePluginSource, LineBreaksInRoundsNeverSplitALine)
     EXPECT_EQ(lines.size(), kPlainLineCount);
     EXPECT_EQ(lines[10], QStringLiteral("#define ITEM1\t\t1  2\t//1 пункт будет доступен через 1  2 раунд"));
 }
+
+struct RoundsCase {
+    const char* name;
+    QString typed;
+    QString written;
+};
+
+void PrintTo(const RoundsCase& c, std::ostream* os) { *os << c.name; }
+
+class RoundsInCode : public testing::TestWithParam<RoundsCase> {};
+
+// The rounds text stands in code, where no escape exists: what would open a
+// string literal or a comment there becomes a space, everything else stays.
+TEST_P(RoundsInCode, NeverOpensAStringOrAComment)
+{
+    MenuDefinition definition;
+    definition.entries[0].rounds = GetParam().typed;
+    const SourceBuffer lines = generatePluginSource(definition);
+    const QString written = GetParam().written;
+    EXPECT_EQ(lines[10], QStringLiteral("#define ITEM1\t\t%1\t//1 пункт будет доступен через %1 раунд").arg(written));
+    EXPECT_EQ(pawnLineEnd(lines[10]), PawnLineEnd::Code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RoundsInCode,
+    testing::Values(RoundsCase{"Quote", "5\"", "5 "},
+                    RoundsCase{"EscapedQuote", "^\"x", "^ x"},
+                    RoundsCase{"CommentOpener", "1/*2", "1/ 2"},
+                    RoundsCase{"CommentOpenerAfterSlashes", "//*", "// "},
+                    RoundsCase{"CommentCloserKept", "2*/", "2*/"},
+                    RoundsCase{"LineCommentKept", "3//x", "3//x"}),
+    [](const testing::TestParamInfo<RoundsCase>& info) { return std::string(info.param.name); });
 
 struct EscapeCase {
     const char* name;

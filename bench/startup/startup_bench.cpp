@@ -66,6 +66,11 @@ ProbeRun runProbe(const char* path, const char* argument)
     return run;
 }
 
+// Medians of the last run, for the table.
+struct Figures {
+    double vipmenuMs = 0, minimalMs = 0, textMs = 0, vipmenuRssKb = 0, minimalRssKb = 0;
+} figures;
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -92,6 +97,7 @@ void StartUpAndPeakMemory(benchmark::State& state)
         vipmenuRss.push_back(double(vipmenu.peakRssKb));
         minimalRss.push_back(double(minimal.peakRssKb));
     }
+    figures = {median(vipmenuMs), median(minimalMs), median(textMs), median(vipmenuRss), median(minimalRss)};
     state.counters["vipmenu_ms"] = median(vipmenuMs);
     state.counters["minimal_ms"] = median(minimalMs);
     state.counters["startup_ratio"] = median(vipmenuMs) / median(minimalMs);
@@ -107,10 +113,40 @@ BENCHMARK(StartUpAndPeakMemory)->UseManualTime()->Iterations(15)->Unit(benchmark
 
 } // namespace
 
+// The figures go out as rows of bench/run's table, not as the library's
+// report.
+class Quiet : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>&) override {}
+};
+
+void printRow(const char* figure, double measured, const char* unit, const char* goal)
+{
+    std::printf("| %s | %.2f%s | %s |\n", figure, measured, unit, goal);
+}
+
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Quiet quiet;
+    try {
+        benchmark::RunSpecifiedBenchmarks(&quiet);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "start-up benchmark failed: %s\n", error.what());
+        return 1;
+    }
     benchmark::Shutdown();
+    const Figures& f = figures;
+    printRow("start-up to first paint ÷ an empty 609x360 Qt window", f.vipmenuMs / f.minimalMs, "x", "at most 1.20x");
+    printRow("start-up to first paint ÷ the same window with one line of text", f.vipmenuMs / f.textMs, "x", "");
+    printRow("start-up to first paint, vipmenu-maker", f.vipmenuMs, " ms", "");
+    printRow("start-up to first paint, empty window", f.minimalMs, " ms", "");
+    std::printf("| start-up to first paint, window with text | %.2f ms | |\n", f.textMs);
+    printRow("peak memory after Create and Save ÷ the empty window's", f.vipmenuRssKb / f.minimalRssKb, "x",
+             "at most 1.20x");
+    printRow("peak memory, vipmenu-maker", f.vipmenuRssKb / 1024, " MiB", "");
+    printRow("peak memory, empty window", f.minimalRssKb / 1024, " MiB", "");
+    return 0;
 }

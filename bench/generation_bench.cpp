@@ -1,0 +1,242 @@
+// Generation and saving, each measured against a floor taken in the same
+// run: on a shared machine only the ratios mean something. Prints them as
+// rows of bench/run's table; --benchmark_out writes the raw results. Saves go
+// to a folder made in the working directory, since a plugin is saved to disk
+// and a /tmp in memory would leave out the cost of reaching it.
+
+#include "menu_definition.h"
+#include "plugin_source_generator.h"
+#include "source_file_writer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+const QString kSaveFolder = QStringLiteral("save-XXXXXX");
+
+// Every ability, a weapon and a round count for every entry.
+MenuDefinition fullDefinition()
+{
+    MenuDefinition definition;
+    definition.title = QStringLiteral("\\yVIP меню сервера");
+    const auto weapons = weaponNames();
+    for (int i = 0; i < kEntryCount; ++i) {
+        MenuEntry& entry = definition.entries[i];
+        entry.ability = abilityFromPosition(i);
+        entry.label = abilityListText(entry.ability).toString();
+        entry.weapon = weapons[i].toString();
+        entry.rounds = QString::number(i + 1);
+    }
+    return definition;
+}
+
+// Typed text of `size` characters, all ASCII so that characters are bytes,
+// with a quote, a percent sign and a user's own escape to rewrite now and then.
+QString labelOf(qsizetype size)
+{
+    const QString pattern = QStringLiteral("Deagle + 16000$ \"VIP\" 100% ^n ");
+    return pattern.repeated(size / pattern.size() + 1).left(size);
+}
+
+QByteArray fileBytes(const SourceBuffer& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += pluginSourceLineBytes(line) + "\r\n";
+    return bytes;
+}
+
+// The least a save can do: the bytes through the same atomic file, in one
+// write.
+bool saveInOneWrite(const QByteArray& bytes, const QString& path)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// Generation plus save of a full definition, and the floor: the same bytes
+// saved in one write to the same file. The two take turns, each going first
+// every other time, since what a save costs drifts with the state of the
+// disk by more than the difference measured; turns cancel the drift.
+void SaveAgainstFloor(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const MenuDefinition definition = fullDefinition();
+    const QByteArray bytes = fileBytes(generatePluginSource(definition));
+    const QTemporaryDir dir(kSaveFolder);
+    const QString path = dir.filePath(QStringLiteral("plugin.sma"));
+    Clock::duration ours{}, floor{};
+    const auto saveOurs = [&] {
+        const auto start = Clock::now();
+        savePluginSource(generatePluginSource(definition), path);
+        ours += Clock::now() - start;
+    };
+    const auto saveFloor = [&] {
+        const auto start = Clock::now();
+        if (!saveInOneWrite(bytes, path))
+            state.SkipWithError("cannot write the file");
+        floor += Clock::now() - start;
+    };
+    bool oursFirst = true;
+    for (auto _ : state) {
+        if (oursFirst) {
+            saveOurs();
+            saveFloor();
+        } else {
+            saveFloor();
+            saveOurs();
+        }
+        oursFirst = !oursFirst;
+    }
+    const auto perIteration = [&](Clock::duration total) {
+        return benchmark::Counter(std::chrono::duration<double>(total).count(), benchmark::Counter::kAvgIterations);
+    };
+    state.counters["ours"] = perIteration(ours);
+    state.counters["floor"] = perIteration(floor);
+}
+BENCHMARK(SaveAgainstFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+constexpr int kSmallestLabel = 10;
+constexpr int kLargestLabel = 1'000'000;
+
+void countLabelBytes(benchmark::State& state)
+{
+    state.counters["per_byte"] =
+        benchmark::Counter(double(kEntryCount) * double(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void GenerateLongLabels(benchmark::State& state)
+{
+    MenuDefinition definition = fullDefinition();
+    for (MenuEntry& entry : definition.entries)
+        entry.label = labelOf(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(generatePluginSource(definition));
+    countLabelBytes(state);
+}
+BENCHMARK(GenerateLongLabels)->RangeMultiplier(10)->Range(kSmallestLabel, kLargestLabel)->UseRealTime();
+
+// The least any generator must do with the labels: copy each into the two
+// places of its line where it stands.
+void LabelCopyFloor(benchmark::State& state)
+{
+    const QString label = labelOf(state.range(0));
+    for (auto _ : state) {
+        SourceBuffer lines;
+        for (int i = 0; i < kEntryCount; ++i) {
+            QString line;
+            line.reserve(2 * label.size());
+            lines.append(line.append(label).append(label));
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    countLabelBytes(state);
+}
+BENCHMARK(LabelCopyFloor)->RangeMultiplier(10)->Range(kSmallestLabel, kLargestLabel)->UseRealTime();
+
+// Keeps the median of each benchmark when it is repeated, its only run when
+// it is not; shows nothing while the benchmarks run.
+class Results : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            const std::string name = run.run_name.function_name + '/' + run.run_name.args;
+            if (run.error_occurred)
+                failures_[name] = run.error_message;
+            results_[name] = run;
+        }
+    }
+
+    // A counter's value; 0 when the benchmark did not run or failed.
+    double counter(const std::string& name, const std::string& counter) const
+    {
+        const auto found = results_.find(name);
+        return found == results_.end() || failures_.count(name) ? 0 : found->second.counters.at(counter).value;
+    }
+
+    const std::map<std::string, std::string>& failures() const { return failures_; }
+
+private:
+    std::map<std::string, Run> results_;
+    std::map<std::string, std::string> failures_;
+};
+
+std::string ratioText(double numerator, double denominator)
+{
+    if (numerator <= 0 || denominator <= 0)
+        return "not measured";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", numerator / denominator);
+    return text;
+}
+
+std::string sizeText(int bytes)
+{
+    if (bytes >= 1'000'000)
+        return std::to_string(bytes / 1'000'000) + " MB";
+    if (bytes >= 1'000)
+        return std::to_string(bytes / 1'000) + " kB";
+    return std::to_string(bytes) + " B";
+}
+
+void printRow(const std::string& figure, const std::string& measured, const std::string& goal)
+{
+    std::printf("| %s | %s | %s |\n", figure.c_str(), measured.c_str(), goal.c_str());
+}
+
+void printRows(const Results& results)
+{
+    printRow("generate + save ÷ the same bytes saved in one write",
+             ratioText(results.counter("SaveAgainstFloor/", "ours"), results.counter("SaveAgainstFloor/", "floor")),
+             "at most 1.10x");
+    const auto perByte = [&](const char* benchmark, int size) {
+        return results.counter(benchmark + ('/' + std::to_string(size)), "per_byte");
+    };
+    for (int size = kSmallestLabel; size <= kLargestLabel; size *= 10) {
+        char measured[64];
+        std::snprintf(measured, sizeof measured, "%.2f ns/B, %s a copy", perByte("GenerateLongLabels", size) * 1e9,
+                      ratioText(perByte("GenerateLongLabels", size), perByte("LabelCopyFloor", size)).c_str());
+        printRow("generation per label byte, labels of " + sizeText(size), measured, "");
+    }
+    printRow("generation per label byte, 1 MB labels ÷ 10 kB labels",
+             ratioText(perByte("GenerateLongLabels", kLargestLabel), perByte("GenerateLongLabels", 10'000)),
+             "at most 1.5x (linear)");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Freed memory stays with the process, so that each iteration does not
+    // take its megabytes afresh from the kernel: page faults, linear in the
+    // bytes anyway, are priced too differently from one machine to the next
+    // to be part of a per-byte figure.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    Results results;
+    benchmark::RunSpecifiedBenchmarks(&results);
+    benchmark::Shutdown();
+    printRows(results);
+    for (const auto& [name, message] : results.failures())
+        std::fprintf(stderr, "%s failed: %s\n", name.c_str(), message.c_str());
+    return results.failures().empty() ? 0 : 1;
+}
