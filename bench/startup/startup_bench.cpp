@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,8 @@ ProbeRun runProbe(const char* path, const char* argument)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    // Qt's start-up notes would interleave with the table.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     char* argv[] = {const_cast<char*>(path), const_cast<char*>(argument), nullptr};
 
     const auto start = std::chrono::steady_clock::now();
@@ -143,7 +146,7 @@ int main(int argc, char** argv)
     printRow("start-up to first paint ÷ the same window with one line of text", f.vipmenuMs / f.textMs, "x", "");
     printRow("start-up to first paint, vipmenu-maker", f.vipmenuMs, " ms", "");
     printRow("start-up to first paint, empty window", f.minimalMs, " ms", "");
-    std::printf("| start-up to first paint, window with text | %.2f ms | |\n", f.textMs);
+    printRow("start-up to first paint, window with text", f.textMs, " ms", "");
     printRow("peak memory after Create and Save ÷ the empty window's", f.vipmenuRssKb / f.minimalRssKb, "x",
              "at most 1.20x");
     printRow("peak memory, vipmenu-maker", f.vipmenuRssKb / 1024, " MiB", "");
