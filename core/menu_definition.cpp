@@ -118,6 +118,14 @@ std::span<const QStringView> weaponNames()
     return kWeapons;
 }
 
+QStringList weaponListTexts()
+{
+    QStringList texts;
+    for (QStringView name : kWeapons)
+        texts.append(name.toString());
+    return texts;
+}
+
 std::array<MenuEntry, kEntryCount> MenuDefinition::freshEntries()
 {
     std::array<MenuEntry, kEntryCount> entries;

@@ -47,6 +47,7 @@ QStringList abilityListTexts();
 
 // Game entity names, emitted unchanged; the weapon picker's items in order.
 std::span<const QStringView> weaponNames();
+QStringList weaponListTexts();
 
 // Both pickers show this while nothing is selected.
 inline constexpr QStringView kPickerPrompt = u"Выберите";

@@ -79,10 +79,11 @@ TEST(WeaponCatalogue, ListsTheThirteenEntityNamesInPickerOrder)
                                   "weapon_awp",    "weapon_ak47",   "weapon_knife",   "weapon_p90",
                                   "weapon_deagle", "weapon_mp5navy", "weapon_m249",   "weapon_m4a1",
                                   "weapon_elite"};
-    QStringList actual;
+    QStringList viewed;
     for (QStringView name : weaponNames())
-        actual.append(name.toString());
-    EXPECT_EQ(actual, expected);
+        viewed.append(name.toString());
+    EXPECT_EQ(viewed, expected);
+    EXPECT_EQ(weaponListTexts(), expected);
 }
 
 } // namespace

@@ -15,14 +15,6 @@
 
 namespace {
 
-QStringList weapons()
-{
-    QStringList items;
-    for (QStringView name : weaponNames())
-        items.append(name.toString());
-    return items;
-}
-
 class PickerTest : public testing::Test {
 protected:
     PickerTest()
@@ -36,7 +28,7 @@ protected:
 
     QLineEdit* edit() { return picker.lineEdit(); }
 
-    Picker picker{weapons(), kPickerPrompt};
+    Picker picker{weaponListTexts(), kPickerPrompt};
 };
 
 TEST_F(PickerTest, StartsWithThePromptAndNothingSelected)

@@ -93,14 +93,6 @@ QString numbered(const char* name, int index)
     return QString::fromLatin1(name) + QString::number(index + 1);
 }
 
-QStringList weaponItems()
-{
-    QStringList items;
-    for (QStringView name : weaponNames())
-        items.append(name.toString());
-    return items;
-}
-
 } // namespace
 
 TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
@@ -150,7 +142,7 @@ void TForm1::createControls()
     unlimitLength(Edit1);
 
     const QStringList abilities = abilityListTexts();
-    const QStringList weapons = weaponItems();
+    const QStringList weapons = weaponListTexts();
     for (int i = 0; i < kEntryCount; ++i) {
         pn[i] = new QLineEdit(MenuDefinition::freshEntries()[i].label, GroupBox1);
         pn[i]->setObjectName(numbered("pn", i));
