@@ -7,10 +7,11 @@
 #include "menu_definition.h"
 #include "plugin_source_generator.h"
 #include "source_file_writer.h"
+#include "writer_io.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -56,12 +57,19 @@ QByteArray fileBytes(const SourceBuffer& lines)
     return bytes;
 }
 
-// The least a save can do: the bytes through the same atomic file, in one
-// write.
+// The least a save can do: the bytes through the same system calls of an
+// atomic replace, in one write.
 bool saveInOneWrite(const QByteArray& bytes, const QString& path)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    WriterIo& io = systemWriterIo();
+    QString temporary;
+    WriterIo::Handle handle{};
+    if (io.createTemporary(QFileInfo(path).absolutePath(), path, temporary, handle) != 0)
+        return false;
+    qint64 written = 0;
+    const bool ok = io.write(handle, bytes.constData(), bytes.size(), written) == 0 && written == bytes.size() &&
+                    io.sync(handle) == 0;
+    return io.close(handle) == 0 && ok && io.replace(temporary, path) == 0;
 }
 
 // Generation plus save of a full definition, and the floor: the same bytes

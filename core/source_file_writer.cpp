@@ -1,8 +1,9 @@
 #include "source_file_writer.h"
 
+#include "writer_io.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace {
@@ -22,10 +23,6 @@ QString reasonText(QString reason)
     return reason;
 }
 
-// Lines go to the file in chunks of about this size: a plugin of the usual
-// size in one write, a huge one without a second copy of all of it in memory.
-constexpr qsizetype kChunkBytes = 64 * 1024;
-
 void appendLineBytes(QByteArray& bytes, QStringView line)
 {
     // Unlike QString::toUtf8, the encoder writes U+FFFD for an unpaired
@@ -35,6 +32,20 @@ void appendLineBytes(QByteArray& bytes, QStringView line)
     const qsizetype start = bytes.size();
     bytes.resize(start + utf8.requiredSpace(line.size()));
     bytes.truncate(utf8.appendToBuffer(bytes.data() + start, line) - bytes.constData());
+}
+
+bool writeAll(WriterIo& io, WriterIo::Handle handle, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        qint64 written = 0;
+        if (io.write(handle, data, left, written) != 0 || written <= 0 || written > left)
+            return false;
+        data += written;
+        left -= written;
+    }
+    return true;
 }
 
 [[noreturn]] void throwCannotCreate(const QString& path, const QString& reason)
@@ -52,25 +63,50 @@ SourceFileError::SourceFileError(QString message)
 
 void savePluginSource(const SourceBuffer& lines, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throwCannotCreate(path, file.errorString());
+    savePluginSource(lines, path, systemWriterIo());
+}
 
-    QByteArray chunk;
+void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& io)
+{
+    // Saving over a link replaces the file it points to, not the link.
+    const QFileInfo given(path);
+    QString target = path;
+    if (given.isSymLink())
+        target = given.exists() ? given.canonicalFilePath() : given.symLinkTarget();
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() && !targetInfo.isDir() && !targetInfo.isWritable())
+        throwCannotCreate(path, io.errorText(accessDeniedError()));
+
+    // The new file is written beside the old one under a short name of its
+    // own, and takes its place only once every byte is on the disk: a save
+    // that fails at any step leaves the old file as it was.
+    QString temporary;
+    WriterIo::Handle handle{};
+    if (const int error = io.createTemporary(targetInfo.absolutePath(), target, temporary, handle))
+        throwCannotCreate(path, io.errorText(error));
+
     bool written = true;
+    QByteArray chunk;
     for (qsizetype i = 0; written && i < lines.size(); ++i) {
         appendLineBytes(chunk, lines[i]);
         chunk.append("\r\n", 2);
-        if (chunk.size() >= kChunkBytes || i + 1 == lines.size()) {
-            written = file.write(chunk) == chunk.size();
+        if (chunk.size() >= kPluginSourceChunkBytes || i + 1 == lines.size()) {
+            written = writeAll(io, handle, chunk);
             chunk.resize(0);
         }
     }
-    if (written && file.commit())
-        return;
-    if (file.error() == QFileDevice::RenameError)
-        throwCannotCreate(path, file.errorString());
-    throw SourceFileError(QStringLiteral("Stream write error"));
+    written = written && io.sync(handle) == 0;
+    // Closing can be where a write error first shows (on network file
+    // systems), so it counts like one.
+    written = io.close(handle) == 0 && written;
+    if (!written) {
+        io.remove(temporary);
+        throw SourceFileError(QStringLiteral("Stream write error"));
+    }
+    if (const int error = io.replace(temporary, target)) {
+        io.remove(temporary);
+        throwCannotCreate(path, io.errorText(error));
+    }
 }
 
 QByteArray pluginSourceLineBytes(QStringView line)

@@ -8,6 +8,8 @@
 
 #include <exception>
 
+class WriterIo;
+
 // A plugin source file that could not be written. The message is complete
 // but for the final period, which the error box adds.
 class SourceFileError : public std::exception {
@@ -24,10 +26,18 @@ private:
 
 // The ".sma" file an AMX Mod X compiler reads: each line as UTF-8 followed by
 // CR LF, the last line too, and no byte-order mark (the compiler rejects one).
-// The file at `path` is replaced only once every byte is on disk, so after a
-// failure a file that was there before is unchanged and no partial or
-// temporary file remains. Throws SourceFileError.
+// The file at `path` is replaced only once every byte has been written and
+// synced to the disk without an error, so after a failure a file that was
+// there before is unchanged and no partial or temporary file remains. Throws
+// SourceFileError: "Cannot create file" when the file cannot be made or put
+// in place, "Stream write error" when its bytes do not all reach the disk.
 void savePluginSource(const SourceBuffer& lines, const QString& path);
+// Lines reach the file in writes of about this many bytes: a plugin of the
+// usual size in one, a huge one without a second copy of all of it in memory.
+inline constexpr qsizetype kPluginSourceChunkBytes = 64 * 1024;
+
+// The same through `io`, which tests use to make a system call fail.
+void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& io);
 
 // One line as savePluginSource writes it, without its line end: UTF-8, an
 // unpaired surrogate as U+FFFD, so the bytes are always valid UTF-8.

@@ -1,5 +1,7 @@
 #include "source_file_writer.h"
 
+#include "writer_io.h"
+
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <sys/resource.h>
+#include <cerrno>
+#include <sstream>
 
 namespace {
 
@@ -113,33 +113,135 @@ TEST_F(SavePluginSource, ExpandsARelativePathInTheMessage)
     QDir::setCurrent(previous);
 }
 
-// Runs in a child process, which exits with 3 after printing the error.
-[[noreturn]] void saveUnderFileSizeLimit(const SourceBuffer& lines, const QString& path)
+enum class Call { CreateTemporary, Write, Sync, Close, Replace };
+constexpr int kCallKinds = 5;
+
+void PrintTo(Call call, std::ostream* os)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{64 * 1024, 64 * 1024};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    try {
-        savePluginSource(lines, path);
-    } catch (const SourceFileError& error) {
-        std::fprintf(stderr, "%s", error.what());
-        std::_Exit(3);
-    }
-    std::_Exit(0);
+    constexpr const char* kNames[kCallKinds] = {"CreateTemporary", "Write", "Sync", "Close", "Replace"};
+    *os << kNames[int(call)];
 }
 
-// A disk that fills up mid-write: the file-size limit makes writes past it
-// fail with EFBIG once SIGXFSZ no longer kills the process.
-TEST_F(SavePluginSource, FullDiskKeepsThePreviousFileAndLeavesNoTemporary)
+// The system's own calls, except that the `failAt`-th call (from 0) of the
+// `failing` kind fails with EIO. A write takes at most `writeLimit` bytes at
+// a time, as a write may; with a limit of 0 it makes no progress at all.
+class FaultyIo : public WriterIo {
+public:
+    FaultyIo(Call failing, int failAt, qint64 writeLimit)
+        : failing_(failing), failAt_(failAt), writeLimit_(writeLimit)
+    {
+    }
+
+    int createTemporary(const QString& folder, const QString& like, QString& path, Handle& handle) override
+    {
+        return fails(Call::CreateTemporary) ? EIO : real_.createTemporary(folder, like, path, handle);
+    }
+    int write(Handle handle, const char* data, qint64 size, qint64& written) override
+    {
+        if (fails(Call::Write))
+            return EIO;
+        if (writeLimit_ == 0) {
+            written = 0;
+            return 0;
+        }
+        return real_.write(handle, data, qMin(size, writeLimit_), written);
+    }
+    int sync(Handle handle) override { return fails(Call::Sync) ? EIO : real_.sync(handle); }
+    // The descriptor is released even when close reports an error.
+    int close(Handle handle) override
+    {
+        const int error = real_.close(handle);
+        return fails(Call::Close) ? EIO : error;
+    }
+    int replace(const QString& from, const QString& to) override
+    {
+        return fails(Call::Replace) ? EIO : real_.replace(from, to);
+    }
+    void remove(const QString& path) override { real_.remove(path); }
+    QString errorText(int error) const override { return real_.errorText(error); }
+
+    // Whether the failing call was reached.
+    bool failed() const { return calls_[int(failing_)] > failAt_; }
+
+private:
+    bool fails(Call call) { return call == failing_ && calls_[int(call)]++ == failAt_; }
+
+    WriterIo& real_ = systemWriterIo();
+    Call failing_;
+    int failAt_;
+    qint64 writeLimit_;
+    int calls_[kCallKinds] = {};
+};
+
+QByteArray fileBytes(const SourceBuffer& lines)
 {
-    const QByteArray previous = "previous plugin\r\n";
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += pluginSourceLineBytes(line) + "\r\n";
+    return bytes;
+}
+
+QString withoutFinalPeriod(QString text)
+{
+    while (text.endsWith(u'.') || text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+class SavePluginSourceFault : public SavePluginSource, public testing::WithParamInterface<Call> {};
+
+// Each call of the kind fails in turn, at every position it is made in a save
+// of several chunks, each chunk in several writes.
+TEST_P(SavePluginSourceFault, AnyFailingCallReportsAndKeepsThePreviousFile)
+{
+    const QByteArray previous(1000, 'p');
     writeFile(path("a.sma"), previous);
-    const SourceBuffer lines(2000, QString(100, u'x'));
+    const SourceBuffer lines(3 * kPluginSourceChunkBytes / 100, QStringLiteral("Пункт ").repeated(10));
+    const bool createsNothing = GetParam() == Call::CreateTemporary || GetParam() == Call::Replace;
+    const QString expected = createsNothing ? QStringLiteral("Cannot create file \"%1\". %2")
+                                                  .arg(QDir::toNativeSeparators(path("a.sma")),
+                                                       withoutFinalPeriod(systemWriterIo().errorText(EIO)))
+                                            : QStringLiteral("Stream write error");
+    int position = 0;
+    for (;; ++position) {
+        SCOPED_TRACE(testing::Message() << "failing call " << position);
+        FaultyIo io(GetParam(), position, 20000);
+        try {
+            savePluginSource(lines, path("a.sma"), io);
+            EXPECT_FALSE(io.failed()) << "reported success";
+        } catch (const SourceFileError& error) {
+            EXPECT_EQ(error.message(), expected);
+        }
+        if (!io.failed())
+            break;
+        ASSERT_EQ(readAll(path("a.sma")), previous);
+        ASSERT_EQ(entries(), QStringList{"a.sma"});
+    }
+    EXPECT_GE(position, GetParam() == Call::Write ? 10 : 1);
+    // Past the last position nothing fails, and the short writes add up.
+    EXPECT_EQ(readAll(path("a.sma")), fileBytes(lines));
+    EXPECT_EQ(entries(), QStringList{"a.sma"});
+}
 
-    EXPECT_EXIT(saveUnderFileSizeLimit(lines, path("a.sma")), testing::ExitedWithCode(3),
-                "^Stream write error$");
+INSTANTIATE_TEST_SUITE_P(Calls, SavePluginSourceFault,
+                         testing::Values(Call::CreateTemporary, Call::Write, Call::Sync, Call::Close, Call::Replace),
+                         [](const testing::TestParamInfo<Call>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
 
-    EXPECT_EQ(readAll(path("a.sma")), previous);
+TEST_F(SavePluginSource, WriteThatMakesNoProgressIsAWriteError)
+{
+    writeFile(path("a.sma"), "previous");
+    FaultyIo io(Call::Sync, 1, 0);
+    try {
+        savePluginSource({"line"}, path("a.sma"), io);
+        FAIL() << "no error";
+    } catch (const SourceFileError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Stream write error"));
+    }
+    EXPECT_EQ(readAll(path("a.sma")), QByteArray("previous"));
     EXPECT_EQ(entries(), QStringList{"a.sma"});
 }
 
