@@ -6,6 +6,7 @@
 #include "qt_printers.h"
 #include "round_spin_edit.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
@@ -155,6 +157,29 @@ TEST_F(WindowTest, TabVisitsTitleRowsByColumnThenButtons)
     const QStringList afterCreate = designTabOrder(true);
     EXPECT_EQ(tabOrderFromTitle(child<QWidget>("Edit1"), afterCreate.size() + 1),
               afterCreate + QStringList{"Edit1"});
+}
+
+TEST_F(WindowTest, EveryControlInTheFocusOrderHasItsOwnAccessibleName)
+{
+    click("Button3");
+    const QStringList order = designTabOrder(true);
+    QStringList expected{"Название меню"};
+    for (const char* what : {"Подпись", "Возможность", "Раунды", "Оружие"})
+        for (int n = 1; n <= kEntryCount; ++n)
+            expected.append(QStringLiteral("%1 пункта %2").arg(QString::fromUtf8(what)).arg(n));
+    expected << "Создать" << "Сохранить";
+
+    child<QWidget>("Edit1")->setFocus(Qt::OtherFocusReason);
+    QStringList names;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        // What has the focus is what a screen reader reads out.
+        QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr) << order[i].toStdString();
+        names.append(focused->text(QAccessible::Name));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
 }
 
 // The edit that holds a field's text, whether the field is one or wraps one.

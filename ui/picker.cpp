@@ -1,5 +1,7 @@
 #include "picker.h"
 
+#include "picker_accessible.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -22,6 +24,7 @@ bool isTyping(const QKeyEvent* event)
 
 Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent) : QComboBox(parent)
 {
+    installPickerAccessibility();
     setEditable(true);
     // Completion is this class's own: Qt's inline completer keeps the typed
     // letter case and does not select the entry.

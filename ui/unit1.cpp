@@ -115,6 +115,7 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
     setPalette(palette);
 
     createControls();
+    setAccessibleNames();
     setTabOrder();
     computeScale();
     placeControls();
@@ -168,6 +169,29 @@ void TForm1::createControls()
 
     connect(Button3, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button3Click); });
     connect(Button4, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button4Click); });
+}
+
+// Screen readers and UI automation find a control by its name: what it is
+// and which entry it belongs to.
+void TForm1::setAccessibleNames()
+{
+    const auto name = [](QWidget* control, const QString& text) {
+        control->setAccessibleName(text);
+        // A field that wraps an edit may hand its focus to it, and then the
+        // edit is what is read out.
+        if (auto* edit = control->findChild<QLineEdit*>())
+            edit->setAccessibleName(text);
+    };
+    name(Edit1, QStringLiteral("Название меню"));
+    for (int i = 0; i < kEntryCount; ++i) {
+        const QString n = QString::number(i + 1);
+        name(pn[i], QStringLiteral("Подпись пункта ") + n);
+        name(ComboBox[i], QStringLiteral("Возможность пункта ") + n);
+        name(or_[i], QStringLiteral("Оружие пункта ") + n);
+        name(SpinEdit[i], QStringLiteral("Раунды пункта ") + n);
+    }
+    name(Button3, Button3->text());
+    name(Button4, Button4->text());
 }
 
 // The round counts come before the weapon pickers, though they stand to

@@ -58,6 +58,7 @@ public:
 private:
     std::array<std::pair<QLabel*, LabelPlace>, 5> labelPlaces() const;
     void createControls();
+    void setAccessibleNames();
     void setTabOrder();
     void computeScale();
     void placeControls();
