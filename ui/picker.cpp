@@ -2,6 +2,7 @@
 
 #include "picker_accessible.h"
 
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -25,9 +26,15 @@ bool isTyping(const QKeyEvent* event)
 Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent) : QComboBox(parent)
 {
     installPickerAccessibility();
-    setEditable(true);
     // Completion is this class's own: Qt's inline completer keeps the typed
-    // letter case and does not select the entry.
+    // letter case and does not select the entry. An edit that comes with a
+    // completer gets no default one, which would cost start-up only to be
+    // dropped; nor is the popup made before it is first needed, as
+    // setEditable() would.
+    auto* edit = new QLineEdit(this);
+    edit->setCompleter(new QCompleter(edit));
+    setLineEdit(edit);
+    // The edit deletes the completer it owns as it drops it.
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(kVisibleItems);
