@@ -38,9 +38,10 @@ Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent) : 
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(kVisibleItems);
-    // The window sizes its layout so that the longest entry fits, and needs
-    // that width before the picker is first shown.
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The size hint is worked out from the entries the first time it is
+    // asked for, so the window can size its layout to fit the longest one
+    // before the picker is shown; the entries never change after that.
+    // (AdjustToContents would build the popup at once to watch them.)
     addItems(items);
     select(-1, prompt.toString());
 
