@@ -2,9 +2,11 @@
 
 #include "picker_accessible.h"
 
+#include <QApplication>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -21,6 +23,15 @@ bool isTyping(const QKeyEvent* event)
     return true;
 }
 
+// Lent to each picker's edit while it is made, and owned by the application.
+QCompleter* placeholderCompleter()
+{
+    static QPointer<QCompleter> completer;
+    if (!completer)
+        completer = new QCompleter(qApp);
+    return completer;
+}
+
 } // namespace
 
 Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent) : QComboBox(parent)
@@ -32,9 +43,8 @@ Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent) : 
     // dropped; nor is the popup made before it is first needed, as
     // setEditable() would.
     auto* edit = new QLineEdit(this);
-    edit->setCompleter(new QCompleter(edit));
+    edit->setCompleter(placeholderCompleter());
     setLineEdit(edit);
-    // The edit deletes the completer it owns as it drops it.
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(kVisibleItems);
