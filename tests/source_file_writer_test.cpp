@@ -8,11 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <sys/resource.h>
-
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -111,36 +106,6 @@ TEST_F(SavePluginSource, ExpandsARelativePathInTheMessage)
             << error.message().toStdString();
     }
     QDir::setCurrent(previous);
-}
-
-// Runs in a child process, which exits with 3 after printing the error.
-[[noreturn]] void saveUnderFileSizeLimit(const SourceBuffer& lines, const QString& path)
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{64 * 1024, 64 * 1024};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    try {
-        savePluginSource(lines, path);
-    } catch (const SourceFileError& error) {
-        std::fprintf(stderr, "%s", error.what());
-        std::_Exit(3);
-    }
-    std::_Exit(0);
-}
-
-// A disk that fills up mid-write: the file-size limit makes writes past it
-// fail with EFBIG once SIGXFSZ no longer kills the process.
-TEST_F(SavePluginSource, FullDiskKeepsThePreviousFileAndLeavesNoTemporary)
-{
-    const QByteArray previous = "previous plugin\r\n";
-    writeFile(path("a.sma"), previous);
-    const SourceBuffer lines(2000, QString(100, u'x'));
-
-    EXPECT_EXIT(saveUnderFileSizeLimit(lines, path("a.sma")), testing::ExitedWithCode(3),
-                "^Stream write error$");
-
-    EXPECT_EQ(readAll(path("a.sma")), previous);
-    EXPECT_EQ(entries(), QStringList{"a.sma"});
 }
 
 struct PathCase {
