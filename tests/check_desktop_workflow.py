@@ -16,6 +16,7 @@ except ImportError:
     print("PyYAML is not installed (Debian: python3-yaml)")
     sys.exit(77)
 
+
 def uses(action):
     return lambda step: str(step.get("uses", "")).startswith(action + "@")
 
