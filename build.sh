@@ -12,11 +12,13 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
 )
-# desktop-file-validate checks the desktop entry.
-test_tools=(desktop-file-utils)
+# desktop-file-validate checks the desktop entry, appstreamcli the metainfo,
+# and PyYAML reads the workflow of the Windows and macOS builds.
+test_tools=(desktop-file-utils appstream python3-yaml)
 # dpkg-shlibdeps computes the package's dependencies from the binary, and
-# CPack asks `file` which installed files are programs.
-package_tools=(dpkg-dev file)
+# CPack asks `file` which installed files are programs. .ci/run checks the
+# package with lintian.
+package_tools=(dpkg-dev file lintian)
 
 install_missing() {
     command -v dpkg-query >/dev/null || return 0 # not Debian: bring the tools yourself
@@ -73,7 +75,8 @@ test)
 package)
     install_missing "${packages[@]}" "${package_tools[@]}"
     build
-    (cd build && cpack)
+    # The folders the package creates take their modes from the umask.
+    (cd build && umask 022 && cpack)
     ;;
 *)
     echo "usage: $0 run | test | package" >&2
