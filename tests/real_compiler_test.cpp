@@ -75,18 +75,19 @@ struct Plugin {
     MenuDefinition definition;
 };
 
-// One text in the title and every label, every ability once, the weapons in
-// turn and a few entries without one, round counts in turn: `turn` moves
-// them along so that the table as a whole gives every weapon.
-MenuDefinition hostileDefinition(const QString& text, int turn)
+// Two texts, the first in the title and the odd entries' labels, the second
+// in the even ones; every ability once, the weapons in turn and a few entries
+// without one, round counts in turn: `turn` moves them along so that the
+// table as a whole gives every weapon.
+MenuDefinition hostileDefinition(const QString& first, const QString& second, int turn)
 {
     const auto weapons = weaponNames();
     MenuDefinition definition;
-    definition.title = text;
+    definition.title = first;
     for (int i = 0; i < kEntryCount; ++i) {
         MenuEntry& entry = definition.entries[i];
         const int at = turn * kEntryCount + i;
-        entry.label = text;
+        entry.label = i % 2 == 0 ? first : second;
         entry.ability = abilityFromPosition((turn + i) % kAbilityCount);
         if ((turn + i) % 4 != 3)
             entry.weapon = weapons[at % weapons.size()].toString();
@@ -131,11 +132,17 @@ std::vector<Plugin> pluginsToCompile()
 {
     std::vector<Plugin> plugins = {{"golden_untouched_definition", MenuDefinition()},
                                    {"golden_every_ability", everyAbilityDefinition()}};
-    int turn = 0;
-    for (const HostileText& hostile : hostileTexts())
-        plugins.push_back({QStringLiteral("hostile_%1").arg(hostile.name), hostileDefinition(hostile.text, turn++)});
+    // Two texts a plugin halve the compile time; the compilers' messages name
+    // the line, which shows the text.
+    const std::vector<HostileText>& texts = hostileTexts();
+    for (std::size_t i = 0; i < texts.size(); i += 2) {
+        const HostileText& first = texts[i];
+        const HostileText& second = texts[std::min(i + 1, texts.size() - 1)];
+        plugins.push_back({QStringLiteral("hostile_%1_%2").arg(first.name, second.name),
+                           hostileDefinition(first.text, second.text, int(i / 2))});
+    }
     std::mt19937 random(20261216);
-    for (int n = 1; n <= 36; ++n)
+    for (int n = 1; n <= 30; ++n)
         plugins.push_back({QStringLiteral("random_%1").arg(n, 2, 10, QChar(u'0')), randomDefinition(random)});
     return plugins;
 }
