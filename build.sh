@@ -3,6 +3,7 @@
 # ./build.sh test     installs what is missing, builds and runs every test, then
 #                     runs them again under sanitizers beside a bounded fuzz run
 # ./build.sh package  installs what is missing, builds and makes the Debian package
+# ./build.sh deps     installs what test needs, and builds nothing
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,8 +14,9 @@ packages=(
     clang libclang-rt-14-dev
 )
 # desktop-file-validate checks the desktop entry, appstreamcli the metainfo,
-# and PyYAML reads the workflow of the Windows and macOS builds.
-test_tools=(desktop-file-utils appstream python3-yaml)
+# and PyYAML reads the workflow of the Windows and macOS builds; the AMX Mod X
+# compilers that the compile test runs are built against zlib.
+test_tools=(desktop-file-utils appstream python3-yaml zlib1g-dev)
 # dpkg-shlibdeps computes the package's dependencies from the binary, and
 # CPack asks `file` which installed files are programs. .ci/run checks the
 # package with lintian.
@@ -48,6 +50,8 @@ build() {
 # The suite again, built by clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, with the generator's bounded fuzz run beside
 # it. Debug keeps Qt's and our assertions on; -O1 keeps the fuzz run quick.
+# The compile test (label amxx) is left out: it checks the generated source,
+# which is the same as in the normal build, and would double its time.
 sanitized_build_and_test() {
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
@@ -56,7 +60,8 @@ sanitized_build_and_test() {
     ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
-    QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+    QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" \
+        --label-exclude amxx
 }
 
 case "${1:-}" in
@@ -72,6 +77,9 @@ test)
     QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
     sanitized_build_and_test
     ;;
+deps)
+    install_missing "${packages[@]}" "${test_tools[@]}"
+    ;;
 package)
     install_missing "${packages[@]}" "${package_tools[@]}"
     build
@@ -79,7 +87,7 @@ package)
     (cd build && umask 022 && cpack)
     ;;
 *)
-    echo "usage: $0 run | test | package" >&2
+    echo "usage: $0 run | test | package | deps" >&2
     exit 2
     ;;
 esac

@@ -79,13 +79,15 @@ private:
 // The rounds text stands in code, outside any string literal, so it is kept
 // as typed but for what would run its line on into the next ones: a line
 // break, a '"' that would open a string literal, the '*' of a "/*" that would
-// open a comment. Each of those becomes a space.
+// open a comment; and a NUL, at which the compiler, reading each line as a C
+// string, would silently drop the rest of the line. Each of those becomes a
+// space.
 QString roundsAsCode(const QString& text)
 {
     QString result = text; // shared, not copied, unless a character changes
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'\r' || c == u'\n' || c == u'"' || (c == u'*' && i > 0 && text[i - 1] == u'/'))
+        if (c == u'\r' || c == u'\n' || c == u'"' || c == u'\0' || (c == u'*' && i > 0 && text[i - 1] == u'/'))
             result[i] = u' ';
     }
     return result;
@@ -220,6 +222,22 @@ adminpeed[id] = false;
 }
 )";
 
+// The characters the compiler reads as an escape after a '^' in a string
+// literal; after any other it stops with error 027. 'x' starts a hexadecimal
+// code and a digit a decimal one, whose digits and ending ';' are ordinary
+// characters to us.
+bool startsPawnEscape(QChar c)
+{
+    switch (c.unicode()) {
+    case u'^': case u'"': case u'\'': case u'%':
+    case u'a': case u'b': case u'e': case u'f': case u'n': case u'r': case u't': case u'v':
+    case u'x':
+        return true;
+    default:
+        return c >= u'0' && c <= u'9';
+    }
+}
+
 } // namespace
 
 QString pawnStringText(QStringView typed, PawnLiteral kind)
@@ -228,33 +246,41 @@ QString pawnStringText(QStringView typed, PawnLiteral kind)
     result.reserve(typed.size() + typed.size() / 8 + 2);
     // typed[kept, i) goes out unchanged, in one piece.
     qsizetype kept = 0;
-    const auto rewrite = [&](qsizetype i, QStringView written) {
+    const auto rewrite = [&](qsizetype i, qsizetype length, QStringView written) {
         result.append(typed.sliced(kept, i - kept)).append(written);
-        kept = i + 1;
+        kept = i + length;
     };
     for (qsizetype i = 0; i < typed.size(); ++i) {
         switch (typed[i].unicode()) {
-        case u'^': {
-            // A caret that ends the text is escaped like one before a break.
-            const QChar next = i + 1 < typed.size() ? typed[i + 1] : u'\n';
-            if (next == u'\n' || next == u'\r')
-                rewrite(i, u"^^");
-            else
+        case u'^':
+            if (i + 1 == typed.size() || !startsPawnEscape(typed[i + 1])) {
+                rewrite(i, 1, u"^^");
+            } else if (typed[i + 1] == u'%' && kind == PawnLiteral::FormatString) {
+                // The compiler makes ^% a bare '%', which formatex would
+                // take for the start of a directive.
+                rewrite(i, 2, u"%%");
+                ++i;
+            } else {
                 ++i; // the user's own escape, kept with what it escapes
+            }
             break;
-        }
         case u'"':
-            rewrite(i, u"^\"");
+            rewrite(i, 1, u"^\"");
             break;
         case u'\n':
-            rewrite(i, u"^n");
+            rewrite(i, 1, u"^n");
             break;
         case u'\r':
-            rewrite(i, u"^r");
+            rewrite(i, 1, u"^r");
             break;
         case u'%':
             if (kind == PawnLiteral::FormatString)
-                rewrite(i, u"%%");
+                rewrite(i, 1, u"%%");
+            break;
+        case u'\0':
+            // The compiler reads each line as a C string, so a NUL would end
+            // the line inside the literal; the game could not show it either.
+            rewrite(i, 1, u"");
             break;
         }
     }

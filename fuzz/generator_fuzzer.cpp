@@ -152,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("is written as other text", i, lines[i]);
         if (bytes.contains('\r') || bytes.contains('\n'))
             fail("holds a line break", i, lines[i]);
+        if (bytes.contains('\0'))
+            fail("holds a NUL", i, lines[i]);
         switch (pawnLineEnd(lines[i])) {
         case PawnLineEnd::Code:
             break;
@@ -159,6 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("ends inside a string literal", i, lines[i]);
         case PawnLineEnd::InBlockComment:
             fail("ends inside a comment", i, lines[i]);
+        case PawnLineEnd::UnknownEscape:
+            fail("has an escape the compiler does not know", i, lines[i]);
         }
     }
     return 0;

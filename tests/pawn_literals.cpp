@@ -1,7 +1,19 @@
 #include "pawn_literals.h"
 
+namespace {
+
+bool startsEscape(QChar c)
+{
+    return QStringView(u"^\"'%abefnrtvx0123456789").contains(c);
+}
+
+} // namespace
+
 PawnLineEnd pawnLineEnd(QStringView line)
 {
+    const qsizetype end = line.indexOf(QChar(u'\0'));
+    if (end >= 0)
+        line = line.first(end);
     PawnLineEnd state = PawnLineEnd::Code;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
@@ -18,10 +30,13 @@ PawnLineEnd pawnLineEnd(QStringView line)
             }
             break;
         case PawnLineEnd::InStringLiteral:
-            if (c == u'^')
-                ++i;
-            else if (c == u'"')
+            if (c == u'^') {
+                if (i + 1 < line.size() && !startsEscape(next))
+                    return PawnLineEnd::UnknownEscape;
+                ++i; // the digits of ^x41 and ^65 are ordinary characters
+            } else if (c == u'"') {
                 state = PawnLineEnd::Code;
+            }
             break;
         case PawnLineEnd::InBlockComment:
             if (c == u'*' && next == u'/') {
@@ -29,6 +44,8 @@ PawnLineEnd pawnLineEnd(QStringView line)
                 ++i;
             }
             break;
+        case PawnLineEnd::UnknownEscape:
+            Q_UNREACHABLE(); // returned as soon as it is found
         }
     }
     return state;

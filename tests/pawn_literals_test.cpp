@@ -4,13 +4,22 @@
 
 #include <QString>
 
+#include <cstddef>
+
 namespace {
 
 struct LineCase {
     const char* name;
-    const char16_t* line;
+    QStringView line;
     PawnLineEnd end;
 };
+
+// The whole literal: a QStringView made from it directly would end at a NUL.
+template <std::size_t N>
+constexpr QStringView whole(const char16_t (&literal)[N])
+{
+    return QStringView(literal, qsizetype(N) - 1);
+}
 
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
@@ -18,7 +27,7 @@ class PawnLineEndOf : public testing::TestWithParam<LineCase> {};
 
 TEST_P(PawnLineEndOf, FollowsLiteralsAndComments)
 {
-    EXPECT_EQ(pawnLineEnd(GetParam().line), GetParam().end) << QString::fromUtf16(GetParam().line).toStdString();
+    EXPECT_EQ(pawnLineEnd(GetParam().line), GetParam().end) << GetParam().line.toString().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,7 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CommentOpenerInsideLiteral", uR"(x = "/*")", PawnLineEnd::Code},
         LineCase{"OpenerStarDoesNotClose", uR"(x /*/ y)", PawnLineEnd::InBlockComment},
         LineCase{"CloserOutsideCommentIsText", uR"(x */ ")", PawnLineEnd::InStringLiteral},
-        LineCase{"Empty", u"", PawnLineEnd::Code}),
+        LineCase{"Empty", u"", PawnLineEnd::Code},
+        LineCase{"EveryKnownEscape", uR"(x = "^^^"^'^%^a^b^e^f^n^r^t^v^x41;^x^65;^0")", PawnLineEnd::Code},
+        LineCase{"UnknownEscape", uR"(x = "VIP ^_^")", PawnLineEnd::UnknownEscape},
+        LineCase{"CapitalLetterIsNoEscape", uR"(x = "^N")", PawnLineEnd::UnknownEscape},
+        LineCase{"CaretBeforeCyrillic", uR"(x = "^ё")", PawnLineEnd::UnknownEscape},
+        LineCase{"CaretBeforeSpace", uR"(x = "^ ")", PawnLineEnd::UnknownEscape},
+        LineCase{"UnknownEscapeAfterClosedLiteral", uR"(x = "a", "^q")", PawnLineEnd::UnknownEscape},
+        LineCase{"CaretInCommentIsOrdinary", uR"(x // "^q)", PawnLineEnd::Code},
+        LineCase{"NulEndsTheLineInsideALiteral", whole(u"x = \"a\0\""), PawnLineEnd::InStringLiteral},
+        LineCase{"NulHidesWhatFollows", whole(u"x = 1\0\"^q"), PawnLineEnd::Code}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "plugin_source_generator.h"
 
 #include "golden.h"
+#include "golden_definitions.h"
 #include "pawn_literals.h"
 #include "qt_printers.h"
 #include "source_file_writer.h"
@@ -46,24 +47,6 @@ TEST(GeneratePluginSource, UntouchedDefinitionMatchesGolden)
     for (int n = 1; n <= kEntryCount; ++n)
         EXPECT_TRUE(branchBody(lines, n).isEmpty()) << "entry " << n;
     expectMatchesGolden(savedBytes(lines), QStringLiteral("untouched_definition.sma"));
-}
-
-MenuDefinition everyAbilityDefinition()
-{
-    MenuDefinition definition;
-    definition.title = QStringLiteral("\\yVIP меню сервера");
-    const QString weapons[] = {"weapon_ak47", "", "weapon_awp", "weapon_deagle", "", "", "", "weapon_m4a1", ""};
-    for (int i = 0; i < kEntryCount; ++i) {
-        MenuEntry& entry = definition.entries[i];
-        entry.ability = abilityFromPosition(i);
-        entry.label = abilityListText(entry.ability).toString();
-        entry.rounds = QString::number(i + 1);
-        if (!weapons[i].isEmpty())
-            entry.weapon = weapons[i];
-    }
-    definition.entries[1].label = QStringLiteral("Деньги \"16000$\" 100%");
-    definition.entries[8].rounds = QStringLiteral("10");
-    return definition;
 }
 
 TEST(GeneratePluginSource, EveryAbilityWithWeaponsMatchesGolden)
@@ -185,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RoundsCase{"Quote", "5\"", "5 "},
                     RoundsCase{"EscapedQuote", "^\"x", "^ x"},
                     RoundsCase{"CommentOpener", "1/*2", "1/ 2"},
+                    RoundsCase{"Nul", QStringLiteral("1\0 2"), "1  2"},
                     RoundsCase{"CommentOpenerAfterSlashes", "//*", "// "},
                     RoundsCase{"CommentCloserKept", "2*/", "2*/"},
                     RoundsCase{"LineCommentKept", "3//x", "3//x"}),
@@ -218,10 +202,29 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"CaretThenQuoteIsOneEscape", "^\"", PawnLiteral::Plain, "^\""},
         EscapeCase{"PercentDoubledInFormat", "100% 5%d", PawnLiteral::FormatString, "100%% 5%%d"},
         EscapeCase{"PercentKeptInPlain", "100%", PawnLiteral::Plain, "100%"},
-        EscapeCase{"CaretEscapesFollowingPercent", "^%", PawnLiteral::FormatString, "^%"},
         EscapeCase{"LineBreaksBecomeEscapes", "a\r\nb", PawnLiteral::Plain, "a^r^nb"},
         EscapeCase{"CaretBeforeLineBreak", "a^\nb", PawnLiteral::Plain, "a^^^nb"},
-        EscapeCase{"Empty", "", PawnLiteral::FormatString, ""}),
+        EscapeCase{"Empty", "", PawnLiteral::FormatString, ""},
+        // What the compiler reads after a caret, and what it refuses.
+        EscapeCase{"Smiley", "VIP ^_^", PawnLiteral::FormatString, "VIP ^^_^^"},
+        EscapeCase{"KnownEscapesKept", "^n^\"^^^'^t", PawnLiteral::FormatString, "^n^\"^^^'^t"},
+        EscapeCase{"EveryLetterEscapeKept", "^a^b^e^f^n^r^t^v", PawnLiteral::FormatString, "^a^b^e^f^n^r^t^v"},
+        EscapeCase{"HexCodeKept", "^x41;", PawnLiteral::FormatString, "^x41;"},
+        EscapeCase{"DecimalCodeKept", "^65", PawnLiteral::FormatString, "^65"},
+        EscapeCase{"UnknownLetter", "^q", PawnLiteral::FormatString, "^^q"},
+        EscapeCase{"CapitalLetterIsUnknown", "^N", PawnLiteral::Plain, "^^N"},
+        EscapeCase{"CaretBeforeSpace", "^ ", PawnLiteral::FormatString, "^^ "},
+        EscapeCase{"CaretBeforeDollar", "^$", PawnLiteral::FormatString, "^^$"},
+        EscapeCase{"CaretBeforeCyrillic", "^ё", PawnLiteral::FormatString, "^^ё"},
+        EscapeCase{"CaretBeforeBackslash", "^\\", PawnLiteral::FormatString, "^^\\"},
+        EscapeCase{"CaretBeforeTab", "^\t", PawnLiteral::Plain, "^^\t"},
+        EscapeCase{"CaretBeforeEmoji", "^\U0001F600", PawnLiteral::FormatString, "^^\U0001F600"},
+        EscapeCase{"CaretPercentDoubledInFormat", "50^%", PawnLiteral::FormatString, "50%%"},
+        EscapeCase{"CaretPercentKeptInPlain", "50^%", PawnLiteral::Plain, "50^%"},
+        EscapeCase{"CaretEndingCyrillic", "конец^", PawnLiteral::FormatString, "конец^^"},
+        EscapeCase{"RunOfCarets", "^^^", PawnLiteral::FormatString, "^^^^"},
+        EscapeCase{"NulLeftOut", QStringLiteral("VIP\0Menu"), PawnLiteral::FormatString, "VIPMenu"},
+        EscapeCase{"CaretBeforeNul", QStringLiteral("^\0n"), PawnLiteral::Plain, "^^n"}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 } // namespace

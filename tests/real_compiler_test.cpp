@@ -1,0 +1,202 @@
+// Generated plugins through the AMX Mod X compilers our users have. Runs when
+// the environment names them (see amxx_toolchain.h and the README).
+
+#include "amxx_toolchain.h"
+#include "golden_definitions.h"
+#include "menu_definition.h"
+#include "plugin_source_generator.h"
+#include "source_file_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <vector>
+
+namespace {
+
+// 1.8.2 can hang on a longer line; 1.9 and 1.10 accept up to 4095.
+constexpr qsizetype kLongestLine = 511;
+
+struct HostileText {
+    const char* name;
+    QString text;
+};
+
+// Texts that once broke a plugin, or could: every escape, known or not, in
+// the places the compiler reads them, and what formatex or the menu makes of
+// quotes, percents and colour codes. Short enough that an entry line, which
+// holds its label twice, stays within kLongestLine.
+const std::vector<HostileText>& hostileTexts()
+{
+    static const std::vector<HostileText> texts = {
+        {"Smiley", "VIP ^_^"},
+        {"KnownEscapes", "^n ^\" ^^ ^' ^t ^a^b^e^f^r^v"},
+        {"CodeEscapes", "^x41; ^65 ^x ^0; ^255"},
+        {"UnknownEscapes", "^q ^  ^$ ^ё ^\\ ^N ^# ^_ ^/"},
+        {"CaretBeforeTab", "^\t"},
+        {"CaretPercent", "50^% ^%d ^%s"},
+        {"CaretEndingCyrillic", "конец^"},
+        {"LoneCaret", "^"},
+        {"RunOfCarets", "^^^^^"},
+        {"CaretBeforeLineBreaks", "a^\nb^\r\nc^"},
+        {"Nul", QStringLiteral("VIP\0Menu\0")},
+        {"CaretBeforeNul", QStringLiteral("^\0n")},
+        {"Quotes", "\"VIP\" \"\"\" say \"hi\""},
+        {"Percent", "100% 5%"},
+        {"PercentD", "%d раунд %i%%"},
+        {"PercentS", "%s %s%s %c %n %L"},
+        {"ColourCodes", "\\rVIP \\yменю \\wдля \\dвас \\R\\"},
+        {"Cyrillic", "Бесплатное оружие и здоровье ёЁ"},
+        {"NonLatin", "中文 日本語 한국어 العربية עברית Ελληνικά ქართ"},
+        {"Emoji", "VIP 😀🔥 👍🏽"},
+        {"LineBreaks", "a\r\nb\nc\r"},
+        {"ControlCharacters", "\x01\x02\x07\x08\t\x0b\x0c\x1b\x1f\x7f"},
+        {"LoneSurrogates", QString(QChar(0xD800)) + QChar(u'x') + QChar(0xDC00)},
+        {"CommentMarks", "/* // */ /*"},
+        {"NamesOfThePlugin", "PLUGIN ITEM1 KEYSMENU len menu id"},
+        {"Punctuation", "{ } ( ) ; , [ ] ' # @ ` ~ | & $"},
+        {"Directive", "#include <amxmodx>"},
+        {"Empty", ""},
+        {"Spaces", "   "},
+    };
+    return texts;
+}
+
+const QString kRoundCounts[] = {"0", "1", "10", "99", "100"};
+
+struct Plugin {
+    QString name;
+    MenuDefinition definition;
+};
+
+// Two texts, the first in the title and the odd entries' labels, the second
+// in the even ones; every ability once, the weapons in turn and a few entries
+// without one, round counts in turn: `turn` moves them along so that the
+// table as a whole gives every weapon.
+MenuDefinition hostileDefinition(const QString& first, const QString& second, int turn)
+{
+    const auto weapons = weaponNames();
+    MenuDefinition definition;
+    definition.title = first;
+    for (int i = 0; i < kEntryCount; ++i) {
+        MenuEntry& entry = definition.entries[i];
+        const int at = turn * kEntryCount + i;
+        entry.label = i % 2 == 0 ? first : second;
+        entry.ability = abilityFromPosition((turn + i) % kAbilityCount);
+        if ((turn + i) % 4 != 3)
+            entry.weapon = weapons[at % weapons.size()].toString();
+        entry.rounds = kRoundCounts[at % std::size(kRoundCounts)];
+    }
+    return definition;
+}
+
+// Titles and labels of up to four hostile texts and plain words, within
+// kRandomTextBytes; any ability or none; any weapon or none.
+MenuDefinition randomDefinition(std::mt19937& random)
+{
+    // What an entry line leaves for its label, twice, escaped; escaping adds
+    // at most a few bytes to these texts.
+    constexpr qsizetype kRandomTextBytes = 120;
+    const auto pick = [&random](std::size_t count) { return std::size_t(random() % count); };
+    const auto text = [&] {
+        static const QString words[] = {"VIP", "Пункт", " ", "123", "\\y"};
+        QString result;
+        for (std::size_t n = pick(5); n > 0; --n) {
+            const QString& piece =
+                pick(3) == 0 ? words[pick(std::size(words))] : hostileTexts()[pick(hostileTexts().size())].text;
+            if ((result + piece).toUtf8().size() <= kRandomTextBytes)
+                result += piece;
+        }
+        return result;
+    };
+    const auto weapons = weaponNames();
+    MenuDefinition definition;
+    definition.title = text();
+    for (MenuEntry& entry : definition.entries) {
+        entry.label = text();
+        entry.ability = abilityFromPosition(int(pick(kAbilityCount + 1)) - 1);
+        if (pick(3) != 0)
+            entry.weapon = weapons[pick(weapons.size())].toString();
+        entry.rounds = kRoundCounts[pick(std::size(kRoundCounts))];
+    }
+    return definition;
+}
+
+std::vector<Plugin> pluginsToCompile()
+{
+    std::vector<Plugin> plugins = {{"golden_untouched_definition", MenuDefinition()},
+                                   {"golden_every_ability", everyAbilityDefinition()}};
+    // Two texts a plugin halve the compile time; the compilers' messages name
+    // the line, which shows the text.
+    const std::vector<HostileText>& texts = hostileTexts();
+    for (std::size_t i = 0; i < texts.size(); i += 2) {
+        const HostileText& first = texts[i];
+        const HostileText& second = texts[std::min(i + 1, texts.size() - 1)];
+        plugins.push_back({QStringLiteral("hostile_%1_%2").arg(first.name, second.name),
+                           hostileDefinition(first.text, second.text, int(i / 2))});
+    }
+    std::mt19937 random(20261216);
+    for (int n = 1; n <= 30; ++n)
+        plugins.push_back({QStringLiteral("random_%1").arg(n, 2, 10, QChar(u'0')), randomDefinition(random)});
+    return plugins;
+}
+
+// The compiler's messages, each followed by the source line it names (the
+// last one of a statement it names as "(64 -- 65)").
+QString messagesWithLines(const QString& messages, const QString& fileName, const SourceBuffer& lines)
+{
+    static const QRegularExpression named(QStringLiteral(R"(\((?:\d+ -- )?(\d+)\) : )"));
+    QString result;
+    for (const QString& message : messages.split(u'\n')) {
+        result += message + u'\n';
+        const QRegularExpressionMatch match = named.match(message);
+        const qsizetype number = match.hasMatch() ? match.captured(1).toLongLong() : 0;
+        if (message.startsWith(fileName) && number >= 1 && number <= lines.size())
+            result += QStringLiteral("    line %1: %2\n").arg(number).arg(lines[number - 1]);
+    }
+    return result;
+}
+
+// Each plugin built from the golden, hostile and seeded random definitions is
+// saved as a user would save it and compiled by 1.10, 1.9 and 1.8.2 with no
+// error and no warning.
+TEST(RealCompiler, GeneratedPluginsCompile)
+{
+    QString whyNot;
+    const std::optional<AmxxToolchain> toolchain = findAmxxToolchain(&whyNot);
+    if (!toolchain) {
+        if (amxxToolchainRequired())
+            FAIL() << "VIPMENU_REQUIRE_AMXX=1, but " << whyNot.toStdString();
+        GTEST_SKIP() << "no AMX Mod X compilers: " << whyNot.toStdString();
+    }
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<Plugin> plugins = pluginsToCompile();
+    std::vector<SourceBuffer> sources;
+    QStringList paths;
+    for (const Plugin& plugin : plugins) {
+        sources.push_back(generatePluginSource(plugin.definition));
+        for (const QString& line : sources.back())
+            ASSERT_LE(pluginSourceLineBytes(line).size(), kLongestLine)
+                << plugin.name.toStdString() << ": a hostile text is too long for 1.8.2: " << line.toStdString();
+        paths.append(dir.filePath(plugin.name + QStringLiteral(".sma")));
+        savePluginSource(sources.back(), paths.back());
+    }
+
+    const std::vector<AmxxCompileResult> results =
+        compileWithAllVersions(*toolchain, paths, std::max(2, QThread::idealThreadCount()));
+    for (std::size_t i = 0; i < plugins.size(); ++i) {
+        const QString fileName = plugins[i].name + QStringLiteral(".sma");
+        EXPECT_TRUE(results[i].passed) << fileName.toStdString() << " does not compile cleanly:\n"
+                                       << messagesWithLines(results[i].messages, fileName, sources[i]).toStdString();
+    }
+}
+
+} // namespace
