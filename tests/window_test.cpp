@@ -342,6 +342,8 @@ struct EnterKey {
     Qt::KeyboardModifiers modifiers;
 };
 
+void PrintTo(const EnterKey& k, std::ostream* os) { *os << k.name; }
+
 // The buttons drawn in one of Qt's own styles, pressed by one of the two
 // Enter keys.
 class WindowEnterTest : public WindowTest,

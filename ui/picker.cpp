@@ -127,10 +127,13 @@ void Picker::contextMenuEvent(QContextMenuEvent* event)
     QLineEdit* edit = lineEdit();
     QMenu* menu = edit->createStandardContextMenu();
     // The edit's own Undo and Redo would know only what came after
-    // QComboBox last rewrote its text.
+    // QComboBox last rewrote its text. Qt 6.4 names the menu's actions by
+    // their text alone, which it translates in QLineEdit's context.
+    const QString undoText = QLineEdit::tr("&Undo");
+    const QString redoText = QLineEdit::tr("&Redo");
     for (QAction* action : menu->actions()) {
-        const bool undoAction = action->objectName() == u"edit-undo";
-        if (!undoAction && action->objectName() != u"edit-redo")
+        const bool undoAction = action->text().startsWith(undoText);
+        if (!undoAction && !action->text().startsWith(redoText))
             continue;
         action->disconnect(edit);
         action->setEnabled(!(undoAction ? undoStack_ : redoStack_).isEmpty());
