@@ -433,7 +433,6 @@ TEST_F(WindowTest, EditingInsideAPickerKeepsTheCaretAndUndoes)
     EXPECT_EQ(second->currentIndex(), 4);
     click("Button3");
     MenuDefinition expected;
-    expected.entries[0].weapon = std::nullopt;
     expected.entries[1].weapon = QStringLiteral("weapon_awp");
     expectSameLines(generatePluginSource(expected), form.sourceBuffer());
 }
