@@ -65,7 +65,7 @@ private:
     // As last recorded, restored or moved to by the caret.
     State settled_;
     bool extendable_ = false;
-    // What the key being handled by QComboBox would edit as.
+    // The kind of edit made by the key QComboBox is handling, if it edits.
     EditKind keyEditKind_ = EditKind::Other;
     // The picker is changing what it shows itself.
     bool changing_ = false;
