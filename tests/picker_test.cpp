@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include "key_input.h"
 
 #include <QTest>
@@ -99,6 +100,98 @@ TEST_F(PickerTest, BackspaceDeletesTheHighlightAndLeavesNothingSelected)
     typeText(&picker, "e");
     EXPECT_EQ(picker.currentText(), u"weapon_elite");
     EXPECT_EQ(picker.currentIndex(), 12);
+}
+
+struct InsideEdit {
+    const char* name;
+    int caret;
+    Qt::Key key;
+};
+
+void PrintTo(const InsideEdit& e, std::ostream* os) { *os << e.name; }
+
+class PickerInsideEdit : public PickerTest, public testing::WithParamInterface<InsideEdit> {};
+
+// A run of the same deletion undoes as one, the caret back where it was.
+TEST_P(PickerInsideEdit, DeletingKeepsTheCaretAndUndoesAsOne)
+{
+    typeText(&picker, "my__custom");
+    edit()->setCursorPosition(GetParam().caret);
+    QTest::keyClick(&picker, GetParam().key);
+    QTest::keyClick(&picker, GetParam().key);
+    typeText(&picker, "Q");
+    EXPECT_EQ(picker.currentText(), u"myQcustom");
+
+    QTest::keyClick(&picker, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&picker, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(picker.currentText(), u"my__custom");
+    EXPECT_EQ(edit()->cursorPosition(), GetParam().caret);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PickerInsideEdit,
+                         testing::Values(InsideEdit{"Backspace", 4, Qt::Key_Backspace},
+                                         InsideEdit{"Delete", 2, Qt::Key_Delete}),
+                         [](const testing::TestParamInfo<InsideEdit>& info) { return std::string(info.param.name); });
+
+TEST_F(PickerTest, UndoneBackspaceBringsBackTheCompletedEntry)
+{
+    typeText(&picker, "weapon_d");
+    QTest::keyClick(&picker, Qt::Key_Backspace);
+    ASSERT_EQ(picker.currentIndex(), -1);
+
+    QTest::keyClick(&picker, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(picker.currentText(), u"weapon_deagle");
+    EXPECT_EQ(edit()->selectedText(), u"eagle");
+    EXPECT_EQ(picker.currentIndex(), 8);
+
+    // A new edit drops what could be redone.
+    typeText(&picker, "x");
+    QTest::keyClick(&picker, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(picker.currentText(), u"weapon_dx");
+    EXPECT_EQ(picker.currentIndex(), -1);
+}
+
+TEST_F(PickerTest, ContextMenuUndoesThePickersEdits)
+{
+    typeText(&picker, "weapon_a");
+    QTest::keyClick(&picker, Qt::Key_Backspace);
+    const auto chooseFromMenu = [this](Qt::Key mnemonic) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, edit()->rect().center(),
+                                edit()->mapToGlobal(edit()->rect().center()));
+        QApplication::sendEvent(&picker, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::keyClick(menu, mnemonic);
+    };
+    chooseFromMenu(Qt::Key_U);
+    EXPECT_EQ(picker.currentText(), u"weapon_awp");
+    EXPECT_EQ(picker.currentIndex(), 4);
+    chooseFromMenu(Qt::Key_R);
+    EXPECT_EQ(picker.currentText(), u"weapon_a");
+    EXPECT_EQ(picker.currentIndex(), -1);
+}
+
+TEST_F(PickerTest, WheelChangesTheEntryOnlyWithTheFocus)
+{
+    QWidget window;
+    Picker inner(weaponListTexts(), kPickerPrompt, &window);
+    QLineEdit elsewhere(&window);
+    inner.move(0, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    elsewhere.setFocus();
+
+    turnWheel(&inner, -1);
+    EXPECT_EQ(inner.currentIndex(), -1);
+    EXPECT_EQ(QApplication::focusWidget(), &elsewhere);
+
+    inner.setFocus();
+    turnWheel(&inner, -1);
+    EXPECT_EQ(inner.currentIndex(), 0);
+    QTest::keyClick(&inner, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(inner.currentIndex(), -1);
+    EXPECT_EQ(inner.currentText(), u"Выберите");
 }
 
 TEST_F(PickerTest, PastedTextSelectsOnlyAnEntryItSpellsExactly)

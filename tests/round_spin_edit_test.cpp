@@ -58,6 +58,40 @@ TEST_F(RoundSpinEditTest, TypingTakesOnlyDigitsSignsAndTheDecimalSeparator)
     EXPECT_EQ(spin.text(), QStringLiteral("12+-3") + decimalPoint + QStringLiteral("5"));
 }
 
+struct ModifiedKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    QString after; // typed at the end of "0"
+};
+
+void PrintTo(const ModifiedKey& k, std::ostream* os) { *os << k.name; }
+
+class RoundSpinEditModifiedKey : public RoundSpinEditTest, public testing::WithParamInterface<ModifiedKey> {};
+
+TEST_P(RoundSpinEditModifiedKey, TypingTakesTheSameCharactersWhateverModifierIsHeld)
+{
+    QTest::keyClick(&spin, Qt::Key_End);
+    QTest::sendKeyEvent(QTest::Click, &spin, GetParam().key, GetParam().text, GetParam().modifiers);
+    EXPECT_EQ(spin.text(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoundSpinEditModifiedKey,
+    testing::Values(ModifiedKey{"AltLetter", Qt::Key_X, Qt::AltModifier, "x", "0"},
+                    ModifiedKey{"SuperLetter", Qt::Key_Z, Qt::MetaModifier, "z", "0"},
+                    ModifiedKey{"ShiftAltLetter", Qt::Key_X, Qt::ShiftModifier | Qt::AltModifier, "X", "0"},
+                    // AltGr as Windows reports it: Ctrl+Alt.
+                    ModifiedKey{"AltGrSign", Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, "@", "0"},
+                    ModifiedKey{"AltGrEuro", Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, "€", "0"},
+                    ModifiedKey{"CtrlKeypadStar", Qt::Key_Asterisk, Qt::ControlModifier | Qt::KeypadModifier, "*", "0"},
+                    ModifiedKey{"AltDigit", Qt::Key_5, Qt::AltModifier, "5", "05"},
+                    ModifiedKey{"AltGrMinus", Qt::Key_Minus, Qt::ControlModifier | Qt::AltModifier, "-", "0-"},
+                    // Shortcuts that insert nothing go through.
+                    ModifiedKey{"CtrlBackspace", Qt::Key_Backspace, Qt::ControlModifier, "\b", ""}),
+    [](const testing::TestParamInfo<ModifiedKey>& info) { return std::string(info.param.name); });
+
 TEST_F(RoundSpinEditTest, PastedTextIsTakenUnfiltered)
 {
     setText("x1 y");

@@ -17,8 +17,12 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <tuple>
 
 namespace {
 
@@ -355,6 +359,165 @@ TEST_F(WindowSaveTest, MegabyteTextsCreateAndSaveAndTheWindowStaysUsable)
     EXPECT_EQ(child<QLineEdit>("pn1")->text(), u"ok");
     click("Button3");
     EXPECT_TRUE(form.sourceBuffer()[65].contains(u"\\r1.\\wok^n"));
+}
+
+struct EnterKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const EnterKey& k, std::ostream* os) { *os << k.name; }
+
+// The buttons drawn in one of Qt's own styles, pressed by one of the two
+// Enter keys.
+class WindowEnterTest : public WindowTest,
+                        public testing::WithParamInterface<std::tuple<const char*, EnterKey>> {
+protected:
+    WindowEnterTest() : style(QStyleFactory::create(QString::fromLatin1(std::get<0>(GetParam()))))
+    {
+        EXPECT_NE(style, nullptr);
+        for (const char* name : {"Button3", "Button4"})
+            child<QWidget>(name)->setStyle(style.get());
+    }
+    ~WindowEnterTest() override
+    {
+        for (const char* name : {"Button3", "Button4"})
+            child<QWidget>(name)->setStyle(nullptr);
+    }
+
+    void press() { QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers); }
+
+    std::unique_ptr<QStyle> style;
+    EnterKey key = std::get<1>(GetParam());
+};
+
+TEST_P(WindowEnterTest, EnterPressesTheFocusedButtonAndNothingElse)
+{
+    QLabel* status = child<QLabel>("Label5");
+    for (const char* field : {"pn1", "SpinEdit1", "or9"}) {
+        child<QWidget>(field)->setFocus(Qt::TabFocusReason);
+        press();
+        EXPECT_EQ(status->text(), u"Не создавалось") << field;
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(), "Button3");
+    press();
+    EXPECT_EQ(status->text(), u"Создано");
+    expectSameLines(generatePluginSource(MenuDefinition()), form.sourceBuffer());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(), "Button4");
+    saveDialog.answers.push_back(std::nullopt);
+    press();
+    EXPECT_EQ(saveDialog.offered.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowEnterTest,
+    testing::Combine(testing::Values("Fusion", "Windows"),
+                     testing::Values(EnterKey{"Return", Qt::Key_Return, Qt::NoModifier},
+                                     EnterKey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier})),
+    [](const auto& info) { return std::string(std::get<0>(info.param)) + std::get<1>(info.param).name; });
+
+TEST_F(WindowTest, EditingInsideAPickerKeepsTheCaretAndUndoes)
+{
+    Picker* picker = child<Picker>("or1");
+    typeInto("or1", "my_custom");
+    QTest::keyClick(picker, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(picker, Qt::Key_Right);
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    typeText(picker, "Q");
+    EXPECT_EQ(picker->currentText(), u"myQcustom");
+
+    QTest::keyClick(picker, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(picker->currentText(), u"mycustom");
+    QTest::keyClick(picker, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(picker->currentText(), u"my_custom");
+    QTest::keyClick(picker, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(picker->currentText(), u"Выберите");
+    EXPECT_EQ(picker->currentIndex(), -1);
+
+    QTest::keyClick(picker, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(picker->currentText(), u"my_custom");
+    QTest::keyClick(picker, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(picker->currentText(), u"mycustom");
+    EXPECT_EQ(picker->lineEdit()->cursorPosition(), 2);
+
+    // Undone completion takes the entry back with it, redone brings it again.
+    typeInto("or2", "weapon_a");
+    Picker* second = child<Picker>("or2");
+    ASSERT_EQ(second->currentIndex(), 4);
+    QTest::keyClick(second, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(second->currentText(), u"Выберите");
+    EXPECT_EQ(second->currentIndex(), -1);
+    QTest::keyClick(second, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(second->currentText(), u"weapon_awp");
+    EXPECT_EQ(second->currentIndex(), 4);
+    click("Button3");
+    MenuDefinition expected;
+    expected.entries[1].weapon = QStringLiteral("weapon_awp");
+    expectSameLines(generatePluginSource(expected), form.sourceBuffer());
+}
+
+TEST_F(WindowTest, RoundFieldRefusesLettersWhateverModifierIsHeld)
+{
+    RoundSpinEdit* round = child<RoundSpinEdit>("SpinEdit1");
+    round->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(round, Qt::Key_End);
+    QTest::keyClick(round, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(round, Qt::Key_Z, Qt::MetaModifier);
+    // AltGr+Q on a German layout, as Windows reports it.
+    QTest::sendKeyEvent(QTest::Click, round, Qt::Key_Q, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(round->text(), u"0");
+
+    // Shortcuts that insert nothing still work; a paste is taken as it is.
+    QTest::keyClick(round, Qt::Key_A, Qt::ControlModifier);
+    typeText(round, "12");
+    QTest::keyClick(round, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(round, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(round, Qt::Key_End);
+    QTest::keyClick(round, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(round->text(), u"1212");
+    QGuiApplication::clipboard()->setText("x");
+    QTest::keyClick(round, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(round->text(), u"1212x");
+}
+
+TEST_F(WindowTest, RoundFieldStepsByOneAndTheWheelOnlyWhereTheFocusIs)
+{
+    RoundSpinEdit* round = child<RoundSpinEdit>("SpinEdit1");
+    round->setFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown})
+        QTest::keyClick(round, key);
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down})
+        QTest::keyClick(round, key, Qt::ControlModifier);
+    EXPECT_EQ(round->text(), u"0");
+    QTest::keyClick(round, Qt::Key_Up);
+    EXPECT_EQ(round->text(), u"1");
+
+    turnWheel(round, 1);
+    EXPECT_EQ(round->text(), u"2");
+    turnWheel(round, 1, Qt::ControlModifier);
+    EXPECT_EQ(round->text(), u"3");
+    turnWheel(round, -2);
+    EXPECT_EQ(round->text(), u"1");
+
+    // Scrolling past other rows changes none of them, nor takes the focus.
+    for (const char* name : {"SpinEdit2", "ComboBox2", "or2"})
+        turnWheel(child<QWidget>(name), -1);
+    EXPECT_EQ(QApplication::focusWidget(), round);
+    EXPECT_EQ(child<RoundSpinEdit>("SpinEdit2")->text(), u"0");
+    for (const char* name : {"ComboBox2", "or2"}) {
+        EXPECT_EQ(child<Picker>(name)->currentIndex(), -1) << name;
+        EXPECT_EQ(child<Picker>(name)->currentText(), u"Выберите") << name;
+    }
+    click("Button3");
+    MenuDefinition expected;
+    expected.entries[0].rounds = QStringLiteral("1");
+    expectSameLines(generatePluginSource(expected), form.sourceBuffer());
 }
 
 } // namespace

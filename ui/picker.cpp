@@ -2,11 +2,16 @@
 
 #include "picker_accessible.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QScopedValueRollback>
+#include <QWheelEvent>
 
 namespace {
 
@@ -32,6 +37,19 @@ QCompleter* placeholderCompleter()
     return completer;
 }
 
+// Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y as on Windows, besides the platform's own.
+bool isUndo(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Undo) || event->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Z);
+}
+
+bool isRedo(const QKeyEvent* event)
+{
+    const QKeyCombination key = event->keyCombination();
+    return event->matches(QKeySequence::Redo) || key == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z) ||
+           key == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+}
+
 } // namespace
 
 Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent) : QComboBox(parent)
@@ -52,75 +70,195 @@ Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent) : 
     // asked for, so the window can size its layout to fit the longest one
     // before the picker is shown; the entries never change after that.
     // (AdjustToContents would build the popup at once to watch them.)
+    // Not Qt's WheelFocus: the wheel turned over a picker on the way to
+    // another control must leave it alone.
+    setFocusPolicy(Qt::StrongFocus);
     addItems(items);
-    select(-1, prompt.toString());
+    setState({prompt.toString(), int(prompt.size()), int(prompt.size()), -1});
+    settled_ = state();
 
-    // Edits other than typing and Backspace (Delete, paste, cut) select the
-    // entry the text now spells exactly, or none.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-        if (!editingByKey_)
+    // Edits other than typing and Backspace (Delete, paste, cut, drops)
+    // select the entry the text now spells exactly, or none.
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+        if (changing_)
+            return;
+        {
+            const QScopedValueRollback changing(changing_, true);
             selectExactMatch();
+        }
+        record(keyEditKind_);
     });
+    // An entry chosen from the list, by the arrow keys or by the wheel.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!changing_)
+            record(EditKind::Other);
+    });
+    connect(edit, &QLineEdit::cursorPositionChanged, this, &Picker::noteCaretMove);
+    connect(edit, &QLineEdit::selectionChanged, this, &Picker::noteCaretMove);
 }
 
 void Picker::keyPressEvent(QKeyEvent* event)
 {
+    if (isRedo(event)) {
+        redo();
+        return;
+    }
+    if (isUndo(event)) {
+        undo();
+        return;
+    }
     QLineEdit* edit = lineEdit();
     if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
-        editingByKey_ = true;
-        if (edit->hasSelectedText())
-            edit->del();
-        else
+        {
+            const QScopedValueRollback changing(changing_, true);
             edit->backspace();
-        editingByKey_ = false;
-        select(-1, edit->text());
+            State unselected = state();
+            unselected.index = -1;
+            setState(unselected);
+        }
+        record(EditKind::Backspace);
         return;
     }
     if (isTyping(event)) {
-        editingByKey_ = true;
-        edit->insert(event->text());
-        editingByKey_ = false;
-        completeTyped();
+        {
+            const QScopedValueRollback changing(changing_, true);
+            edit->insert(event->text());
+            completeTyped();
+        }
+        record(EditKind::Typing);
         return;
     }
+    const bool plainDelete = event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier;
+    const QScopedValueRollback kind(keyEditKind_, plainDelete ? EditKind::Delete : EditKind::Other);
     QComboBox::keyPressEvent(event);
+}
+
+void Picker::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
+void Picker::contextMenuEvent(QContextMenuEvent* event)
+{
+    QLineEdit* edit = lineEdit();
+    QMenu* menu = edit->createStandardContextMenu();
+    // The edit's own Undo and Redo would know only what came after
+    // QComboBox last rewrote its text. Qt 6.4 names the menu's actions by
+    // their text alone, which it translates in QLineEdit's context.
+    const QString undoText = QLineEdit::tr("&Undo");
+    const QString redoText = QLineEdit::tr("&Redo");
+    for (QAction* action : menu->actions()) {
+        const bool undoAction = action->text().startsWith(undoText);
+        if (!undoAction && !action->text().startsWith(redoText))
+            continue;
+        action->disconnect(edit);
+        action->setEnabled(!(undoAction ? undoStack_ : redoStack_).isEmpty());
+        connect(action, &QAction::triggered, this, undoAction ? &Picker::undo : &Picker::redo);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+Picker::State Picker::state() const
+{
+    const QLineEdit* edit = lineEdit();
+    const int cursor = edit->cursorPosition();
+    int anchor = cursor;
+    if (edit->hasSelectedText())
+        anchor = edit->selectionStart() == cursor ? edit->selectionEnd() : edit->selectionStart();
+    return {edit->text(), cursor, anchor, currentIndex()};
+}
+
+void Picker::setState(const State& state)
+{
+    setCurrentIndex(state.index);
+    QLineEdit* edit = lineEdit();
+    if (edit->text() != state.text)
+        edit->setText(state.text);
+    if (state.anchor == state.cursor)
+        edit->setCursorPosition(state.cursor);
+    else
+        edit->setSelection(state.anchor, state.cursor - state.anchor);
 }
 
 void Picker::completeTyped()
 {
-    QLineEdit* edit = lineEdit();
-    const QString text = edit->text();
-    const int typedLength = edit->cursorPosition();
-    if (typedLength != text.size()) {
+    const State typed = state();
+    if (typed.cursor != typed.text.size()) {
         // Typing inside the text, not at its end: nothing to complete.
         selectExactMatch();
         return;
     }
     for (int i = 0; i < count(); ++i) {
         const QString item = itemText(i);
-        if (item.startsWith(text, Qt::CaseInsensitive)) {
-            select(i, item);
+        if (item.startsWith(typed.text, Qt::CaseInsensitive)) {
             // Caret after the typed part, the completed rest highlighted.
-            edit->setSelection(item.size(), typedLength - item.size());
+            setState({item, typed.cursor, int(item.size()), i});
             return;
         }
     }
-    select(-1, text);
+    setState({typed.text, typed.cursor, typed.cursor, -1});
 }
 
 void Picker::selectExactMatch()
 {
-    QLineEdit* edit = lineEdit();
-    const QString text = edit->text();
-    const int cursor = edit->cursorPosition();
-    select(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive), text);
-    edit->setCursorPosition(cursor);
+    State matched = state();
+    matched.index = findText(matched.text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    setState(matched);
 }
 
-void Picker::select(int index, const QString& text)
+void Picker::record(EditKind kind)
 {
-    // QComboBox rewrites the edit text to the item's text (empty for -1).
-    setCurrentIndex(index);
-    if (lineEdit()->text() != text)
-        lineEdit()->setText(text);
+    const State now = state();
+    if (extendable_ && kind != EditKind::Other && !undoStack_.isEmpty() && undoStack_.last().kind == kind &&
+        undoStack_.last().after == settled_) {
+        undoStack_.last().after = now;
+    } else if (now.text != settled_.text || now.index != settled_.index) {
+        redoStack_.clear();
+        undoStack_.append({settled_, now, kind});
+        extendable_ = true;
+    }
+    settled_ = now;
+}
+
+void Picker::noteCaretMove()
+{
+    if (changing_)
+        return;
+    // Mid-edit the text already differs; the edit itself is recorded next.
+    const State now = state();
+    if (now.text == settled_.text && now.index == settled_.index)
+        settled_ = now;
+}
+
+void Picker::restore(const State& state)
+{
+    {
+        const QScopedValueRollback changing(changing_, true);
+        setState(state);
+    }
+    settled_ = this->state();
+    extendable_ = false;
+}
+
+void Picker::undo()
+{
+    if (undoStack_.isEmpty())
+        return;
+    const Edit edit = undoStack_.takeLast();
+    restore(edit.before);
+    redoStack_.append(edit);
+}
+
+void Picker::redo()
+{
+    if (redoStack_.isEmpty())
+        return;
+    const Edit edit = redoStack_.takeLast();
+    restore(edit.after);
+    undoStack_.append(edit);
 }

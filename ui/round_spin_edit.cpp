@@ -5,13 +5,16 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
-// Holding a spin button repeats the step after 400 ms, then every 100 ms.
-class RepeatTimingStyle : public QProxyStyle {
+// Holding a spin button repeats the step after 400 ms, then every 100 ms;
+// no modifier makes a step bigger than 1 (Qt's default: Ctrl, by 10).
+class RoundFieldStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
@@ -21,29 +24,48 @@ public:
             return 400;
         case SH_SpinBox_ClickAutoRepeatRate:
             return 100;
+        case SH_SpinBox_StepModifier:
+            return Qt::NoModifier;
         default:
             return QProxyStyle::styleHint(hint, option, widget, returnData);
         }
     }
 };
 
-QStyle* repeatTimingStyle()
+QStyle* roundFieldStyle()
 {
     // One per application, deleted with it.
     static QPointer<QStyle> style;
     if (!style) {
-        style = new RepeatTimingStyle;
+        style = new RoundFieldStyle;
         style->setParent(qApp);
     }
     return style;
+}
+
+// Whether QLineEdit would insert the key's text: format characters always,
+// printable text whatever modifier is held, save Ctrl or Ctrl+Shift alone,
+// which it leaves to shortcuts. AltGr arrives as Ctrl+Alt on Windows.
+bool insertsText(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (!text.isEmpty() && text.front().category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() != QChar::Other_Control; });
 }
 
 } // namespace
 
 RoundSpinEdit::RoundSpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
 {
-    setStyle(repeatTimingStyle());
+    setStyle(roundFieldStyle());
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    // Not Qt's WheelFocus: the wheel turned over a field on the way to
+    // another control must leave it alone.
+    setFocusPolicy(Qt::StrongFocus);
     lineEdit()->setText(QStringLiteral("0"));
 }
 
@@ -77,7 +99,7 @@ bool RoundSpinEdit::acceptsTyped(const QString& text) const
     const QString decimalPoint = locale().decimalPoint();
     for (QChar c : text) {
         const bool accepted = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' ||
-                              decimalPoint.contains(c) || !c.isPrint();
+                              decimalPoint.contains(c) || c.category() == QChar::Other_Control;
         if (!accepted)
             return false;
     }
@@ -86,13 +108,39 @@ bool RoundSpinEdit::acceptsTyped(const QString& text) const
 
 void RoundSpinEdit::keyPressEvent(QKeyEvent* event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool typing = !event->text().isEmpty() &&
-                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (enter || (typing && !acceptsTyped(event->text()))) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         QApplication::beep();
         event->accept();
         return;
+    // Qt steps by 10 on these.
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        event->ignore();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (event->modifiers() & Qt::ControlModifier) {
+            event->ignore();
+            return;
+        }
+        break;
+    default:
+        if (insertsText(event) && !acceptsTyped(event->text())) {
+            QApplication::beep();
+            event->accept();
+            return;
+        }
     }
     QAbstractSpinBox::keyPressEvent(event);
+}
+
+void RoundSpinEdit::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QAbstractSpinBox::wheelEvent(event);
 }

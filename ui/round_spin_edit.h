@@ -6,9 +6,11 @@
 // generated, so nothing ever corrects it: leaving the field keeps an empty or
 // non-numeric text as it is, and there are no bounds. Typing takes only
 // digits, plus, minus and the locale's decimal separator (anything else, and
-// Enter, beeps); pasted text is taken as it is. A step reads the text as a
+// Enter, beeps), whatever modifier is held; pasted text is taken as it is.
+// Only the Up and Down keys, the two buttons and, while the field has the
+// focus, the wheel step it, by 1 a press or notch: a step reads the text as a
 // whole number (0 when it is not one) and writes back that number plus or
-// minus the step.
+// minus 1.
 class RoundSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
 
@@ -22,6 +24,7 @@ protected:
     void fixup(QString& input) const override;
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     bool acceptsTyped(const QString& text) const;

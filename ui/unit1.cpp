@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "dialogs.h"
+#include "enter_clicks.h"
 #include "picker.h"
 #include "round_spin_edit.h"
 #include "source_file_writer.h"
@@ -169,6 +170,8 @@ void TForm1::createControls()
 
     connect(Button3, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button3Click); });
     connect(Button4, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button4Click); });
+    clickOnEnter(Button3);
+    clickOnEnter(Button4);
 }
 
 // Screen readers and UI automation find a control by its name: what it is
