@@ -4,6 +4,7 @@
 
 #include "source_file_writer.h"
 
+#include "files.h"
 #include "plugin_source_generator.h"
 
 #include <gtest/gtest.h>
@@ -22,23 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
 
 // Lines whose file is exactly `bytes` long (at least 2): lines of 98
 // characters and their CR LF, then one shorter line.
@@ -101,12 +85,12 @@ TEST_P(SavePluginSourceFullDisk, KeepsThePreviousFileAndLeavesNoTemporary)
         QTemporaryDir dir;
         const QString path = dir.filePath("old.sma");
         const QByteArray previous(1000, 'p');
-        ASSERT_TRUE(writeFile(path, previous));
+        ASSERT_TRUE(writeFileContents(path, previous));
 
         EXPECT_EXIT(saveUnderFileSizeLimit(lines, path, limit), testing::ExitedWithCode(3), "");
 
-        EXPECT_EQ(readAll(path), previous);
-        EXPECT_EQ(entries(dir.path()), QStringList{"old.sma"});
+        EXPECT_EQ(fileContents(path), previous);
+        EXPECT_EQ(folderEntries(dir.path()), QStringList{"old.sma"});
     }
 }
 
@@ -134,7 +118,7 @@ TEST(SavePluginSourceFullFileSystem, KeepsThePreviousFileAndLeavesNoTemporary)
             mount("tmpfs", mountPath.constData(), "tmpfs", 0, "size=64k,nr_inodes=16") != 0)
             std::_Exit(77);
         const QString path = mountPoint + "/old.sma";
-        if (!writeFile(path, previous))
+        if (!writeFileContents(path, previous))
             std::_Exit(5);
         // Fills what is left, a page at a time.
         QFile filler(mountPoint + "/filler");
@@ -146,8 +130,8 @@ TEST(SavePluginSourceFullFileSystem, KeepsThePreviousFileAndLeavesNoTemporary)
         try {
             savePluginSource(lines, path);
         } catch (const SourceFileError& error) {
-            const bool kept = readAll(path) == previous &&
-                              entries(mountPoint) == QStringList({"filler", "old.sma"});
+            const bool kept = fileContents(path) == previous &&
+                              folderEntries(mountPoint) == QStringList({"filler", "old.sma"});
             std::fprintf(stderr, "%s%s", error.what(), kept ? "" : " but the folder changed");
             std::_Exit(3);
         }
@@ -186,10 +170,10 @@ TEST_P(SavePluginSourceLongName, SavesOverTheSameNameAgain)
     const QString path = dir.filePath(name);
 
     savePluginSource({"first"}, path);
-    EXPECT_EQ(readAll(path), QByteArray("first\r\n"));
+    EXPECT_EQ(fileContents(path), QByteArray("first\r\n"));
     savePluginSource({"second"}, path);
-    EXPECT_EQ(readAll(path), QByteArray("second\r\n"));
-    EXPECT_EQ(entries(dir.path()), QStringList{name});
+    EXPECT_EQ(fileContents(path), QByteArray("second\r\n"));
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{name});
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, SavePluginSourceLongName, testing::Values(248, 249, 255));
@@ -198,7 +182,7 @@ TEST(SavePluginSourceOver, KeepsTheAccessRightsOfTheFileItReplaces)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.sma");
-    ASSERT_TRUE(writeFile(path, "old"));
+    ASSERT_TRUE(writeFileContents(path, "old"));
     ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
 
     savePluginSource({"new"}, path);
@@ -213,14 +197,14 @@ TEST(SavePluginSourceOver, ALinkReplacesTheFileItPointsTo)
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("plugins"));
     const QString file = dir.filePath("plugins/a.sma");
-    ASSERT_TRUE(writeFile(file, "old"));
+    ASSERT_TRUE(writeFileContents(file, "old"));
     ASSERT_TRUE(QFile::link(file, dir.filePath("link.sma")));
 
     savePluginSource({"new"}, dir.filePath("link.sma"));
 
-    EXPECT_EQ(readAll(file), QByteArray("new\r\n"));
+    EXPECT_EQ(fileContents(file), QByteArray("new\r\n"));
     EXPECT_TRUE(QFileInfo(dir.filePath("link.sma")).isSymLink());
-    EXPECT_EQ(entries(dir.filePath("plugins")), QStringList{"a.sma"});
+    EXPECT_EQ(folderEntries(dir.filePath("plugins")), QStringList{"a.sma"});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "writer_io.h"
 
+#include "files.h"
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -17,21 +18,18 @@ namespace {
 
 QByteArray readAll(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    return fileContents(path);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ASSERT_TRUE(writeFileContents(path, bytes));
 }
 
 class SavePluginSource : public testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
-    QStringList entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList entries() const { return folderEntries(dir.path()); }
 
     QTemporaryDir dir;
 };
@@ -173,14 +171,6 @@ private:
     int calls_[kCallKinds] = {};
 };
 
-QByteArray fileBytes(const SourceBuffer& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += pluginSourceLineBytes(line) + "\r\n";
-    return bytes;
-}
-
 QString withoutFinalPeriod(QString text)
 {
     while (text.endsWith(u'.') || text.endsWith(u' '))
@@ -219,7 +209,7 @@ TEST_P(SavePluginSourceFault, AnyFailingCallReportsAndKeepsThePreviousFile)
     }
     EXPECT_GE(position, GetParam() == Call::Write ? 10 : 1);
     // Past the last position nothing fails, and the short writes add up.
-    EXPECT_EQ(readAll(path("a.sma")), fileBytes(lines));
+    EXPECT_EQ(readAll(path("a.sma")), pluginFileBytes(lines));
     EXPECT_EQ(entries(), QStringList{"a.sma"});
 }
 

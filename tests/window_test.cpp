@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "files.h"
 #include "golden.h"
 #include "picker.h"
 #include "plugin_source_generator.h"
@@ -25,20 +26,6 @@
 #include <tuple>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray fileBytes(const SourceBuffer& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
-}
 
 TEST_F(WindowTest, StartsWithTheDesignsTextsAndFocusInTheTitle)
 {
@@ -285,12 +272,12 @@ TEST_F(WindowSaveTest, BareNameGetsTheExtensionAndIsOfferedAgainAsChosen)
 
     click("Button4");
     EXPECT_EQ(files(), QStringList{"vip.sma"});
-    EXPECT_EQ(readAll(path("vip.sma")), fileBytes(buffer));
+    EXPECT_EQ(fileContents(path("vip.sma")), pluginFileBytes(buffer));
 
     QFile::resize(path("vip.sma"), 3);
     click("Button4");
     EXPECT_EQ(saveDialog.offered, (std::vector<QString>{QString(), path("vip")}));
-    EXPECT_EQ(readAll(path("vip.sma")), fileBytes(buffer));
+    EXPECT_EQ(fileContents(path("vip.sma")), pluginFileBytes(buffer));
     EXPECT_EQ(form.sourceBuffer(), buffer);
     EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
     EXPECT_TRUE(errorBox.messages.empty());
@@ -353,7 +340,7 @@ TEST_F(WindowSaveTest, MegabyteTextsCreateAndSaveAndTheWindowStaysUsable)
     saveDialog.answers.push_back(SaveChoice{path("big"), 1});
     click("Button4");
     EXPECT_TRUE(errorBox.messages.empty());
-    EXPECT_EQ(QFileInfo(path("big.sma")).size(), fileBytes(form.sourceBuffer()).size());
+    EXPECT_EQ(QFileInfo(path("big.sma")).size(), pluginFileBytes(form.sourceBuffer()).size());
 
     typeInto("pn1", "ok");
     EXPECT_EQ(child<QLineEdit>("pn1")->text(), u"ok");

@@ -1,0 +1,31 @@
+#include "files.h"
+
+#include "source_file_writer.h"
+
+#include <QDir>
+#include <QFile>
+
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFileContents(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+QStringList folderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+QByteArray pluginFileBytes(const SourceBuffer& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += pluginSourceLineBytes(line) + "\r\n";
+    return bytes;
+}
