@@ -270,6 +270,8 @@ std::int32_t shownRounds(const MenuEntry& entry)
 
 } // namespace
 
+// The formatex calls of the generated adminmenu(), their format strings in
+// the same pieces as the generator writes them.
 int inGameMenuBytes(const MenuDefinition& definition)
 {
     MenuBuffer menu;
