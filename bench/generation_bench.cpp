@@ -4,6 +4,7 @@
 // to a folder made in the working directory, since a plugin is saved to disk
 // and a /tmp in memory would leave out the cost of reaching it.
 
+#include "in_game_menu.h"
 #include "menu_definition.h"
 #include "plugin_source_generator.h"
 #include "source_file_writer.h"
@@ -135,6 +136,18 @@ void GenerateLongLabels(benchmark::State& state)
 }
 BENCHMARK(GenerateLongLabels)->RangeMultiplier(10)->Range(kSmallestLabel, kLargestLabel)->UseRealTime();
 
+// The window counts the menu's in-game size on every keystroke.
+void CountMenuBytesLongLabels(benchmark::State& state)
+{
+    MenuDefinition definition = fullDefinition();
+    for (MenuEntry& entry : definition.entries)
+        entry.label = labelOf(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(inGameMenuBytes(definition));
+    countLabelBytes(state);
+}
+BENCHMARK(CountMenuBytesLongLabels)->RangeMultiplier(10)->Range(kSmallestLabel, kLargestLabel)->UseRealTime();
+
 // The least any generator must do with the labels: copy each into the two
 // places of its line where it stands.
 void LabelCopyFloor(benchmark::State& state)
@@ -216,15 +229,18 @@ void printRows(const Results& results)
     const auto perByte = [&](const char* benchmark, int size) {
         return results.counter(benchmark + ('/' + std::to_string(size)), "per_byte");
     };
-    for (int size = kSmallestLabel; size <= kLargestLabel; size *= 10) {
-        char measured[64];
-        std::snprintf(measured, sizeof measured, "%.2f ns/B, %s a copy", perByte("GenerateLongLabels", size) * 1e9,
-                      ratioText(perByte("GenerateLongLabels", size), perByte("LabelCopyFloor", size)).c_str());
-        printRow("generation per label byte, labels of " + sizeText(size), measured, "");
-    }
-    printRow("generation per label byte, 1 MB labels ÷ 10 kB labels",
-             ratioText(perByte("GenerateLongLabels", kLargestLabel), perByte("GenerateLongLabels", 10'000)),
-             "at most 1.5x (linear)");
+    const auto printPerByteRows = [&](const char* benchmark, const std::string& figure) {
+        for (int size = kSmallestLabel; size <= kLargestLabel; size *= 10) {
+            char measured[64];
+            std::snprintf(measured, sizeof measured, "%.2f ns/B, %s a copy", perByte(benchmark, size) * 1e9,
+                          ratioText(perByte(benchmark, size), perByte("LabelCopyFloor", size)).c_str());
+            printRow(figure + " per label byte, labels of " + sizeText(size), measured, "");
+        }
+        printRow(figure + " per label byte, 1 MB labels ÷ 10 kB labels",
+                 ratioText(perByte(benchmark, kLargestLabel), perByte(benchmark, 10'000)), "at most 1.5x (linear)");
+    };
+    printPerByteRows("GenerateLongLabels", "generation");
+    printPerByteRows("CountMenuBytesLongLabels", "in-game menu count");
 }
 
 } // namespace

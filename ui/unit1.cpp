@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "enter_clicks.h"
+#include "in_game_menu.h"
 #include "picker.h"
 #include "round_spin_edit.h"
 #include "source_file_writer.h"
@@ -120,6 +121,7 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
     setTabOrder();
     computeScale();
     placeControls();
+    createMenuBytesLine();
 
     Edit1->setFocus();
     Edit1->selectAll();
@@ -266,6 +268,57 @@ void TForm1::placeControls()
         label->move(px(where.left), px(where.top));
         label->adjustSize();
     }
+}
+
+namespace {
+
+const QColor kMenuCutColour(255, 0, 0);
+
+// The menu's size stands in the band the design leaves free below the group
+// box, level with the controls inside it, at least this far from the band's
+// edges.
+constexpr int kMenuBytesLeft = kGroupBox.left + kEntryLabelLeft;
+constexpr int kMenuBytesMargin = 2;
+
+} // namespace
+
+void TForm1::createMenuBytesLine()
+{
+    Label6 = new QLabel(this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    showMenuBytes();
+
+    const auto px = [this](int designPixels) { return int(std::lround(designPixels * scale_)); };
+    const int bandTop = px(kGroupBox.top + kGroupBox.height);
+    const int lineHeight = Label6->sizeHint().height();
+    if (lineHeight + 2 * px(kMenuBytesMargin) > height() - bandTop)
+        setFixedSize(width(), height() + lineHeight);
+    Label6->move(px(kMenuBytesLeft), bandTop + (height() - bandTop - lineHeight) / 2);
+
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::showMenuBytes);
+    for (int i = 0; i < kEntryCount; ++i) {
+        connect(pn[i], &QLineEdit::textChanged, this, &TForm1::showMenuBytes);
+        connect(ComboBox[i], &QComboBox::currentIndexChanged, this, &TForm1::showMenuBytes);
+        // Typing and stepping both change the spin field's inner edit.
+        connect(SpinEdit[i]->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &TForm1::showMenuBytes);
+    }
+}
+
+// Counted afresh on every change: the count reads each text once and
+// generates nothing.
+void TForm1::showMenuBytes()
+{
+    const int bytes = inGameMenuBytes(menuDefinition());
+    if (bytes <= kInGameMenuLimit) {
+        Label6->setText(QStringLiteral("Меню в игре: %1 из %2 байт").arg(bytes).arg(kInGameMenuLimit));
+        setTextColour(Label6, palette().color(QPalette::WindowText));
+    } else {
+        Label6->setText(QStringLiteral("Меню в игре: %1 из %2 байт — конец меню не покажется")
+                            .arg(bytes)
+                            .arg(kInGameMenuLimit));
+        setTextColour(Label6, kMenuCutColour);
+    }
+    Label6->adjustSize();
 }
 
 MenuDefinition TForm1::menuDefinition() const

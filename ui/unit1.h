@@ -28,7 +28,8 @@ struct TForm1Dialogs {
 // The program's one window: the menu title and nine rows of label, ability,
 // round count and weapon; Create fills the source buffer, Save writes it.
 // Every control carries its design name as objectName (Edit1, pn1..pn9,
-// ComboBox1..9, or1..9, SpinEdit1..9, Button3, Button4, Label1..5).
+// ComboBox1..9, or1..9, SpinEdit1..9, Button3, Button4, Label1..5); Label6,
+// below the group box, tells how much of the menu the game will show.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -62,6 +63,9 @@ private:
     void setTabOrder();
     void computeScale();
     void placeControls();
+    // Label6: made, placed and kept up to date with the fields.
+    void createMenuBytesLine();
+    void showMenuBytes();
     MenuDefinition menuDefinition() const;
     // Runs a handler; what it throws is shown in the error box, and the
     // window carries on.
@@ -73,6 +77,7 @@ private:
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
     QLineEdit* Edit1 = nullptr;
     std::array<QLineEdit*, kEntryCount> pn{};
     std::array<Picker*, kEntryCount> ComboBox{};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "plugin_source_generator.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Runs generated plugins in AMX Mod X's own Pawn machine (amxrun), compiled
+// by the 1.10 compiler. Both come from the toolchain the environment names:
+// VIPMENU_AMXX_DIR (the folder holding compile.sh) and AMXX_BUILD (the
+// compilers at $AMXX_BUILD/<ver>/amxxpc, the runner at $AMXX_BUILD/vm/amxrun).
+
+// Why plugins cannot be run here; empty when they can.
+QString amxrunUnavailableReason();
+
+struct AmxrunResult {
+    // What went wrong, with the compiler's or the runner's own messages;
+    // empty when the plugin compiled and ran.
+    QString failure;
+    // The runner's whole log.
+    QString log;
+    // The byte length of every show_menu text, in order.
+    QList<int> menuLengths;
+};
+
+// Saves `source` as savePluginSource writes it, compiles it and plays
+// `events` (amxrun's event lines, such as "cmd 1 adminmenu") in order.
+AmxrunResult runPlugin(const SourceBuffer& source, const QStringList& events);

@@ -1,0 +1,100 @@
+#include "in_game_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct BytesCase {
+    const char* name;
+    std::function<void(MenuDefinition&)> change;
+    int bytes;
+};
+
+void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
+
+// Entry 1 of the untouched definition, "\r1.\dПункт 1 \rЖдите 0 раунд" and
+// its line feed, is 45 of the 502 bytes; its label "Пункт 1" is 12.
+constexpr int kUntouched = 502;
+constexpr int kFirstLabel = 12;
+
+std::function<void(MenuDefinition&)> firstLabel(const QString& label)
+{
+    return [label](MenuDefinition& d) { d.entries[0].label = label; };
+}
+
+std::function<void(MenuDefinition&)> firstEntryRounds(Ability ability, const QString& rounds)
+{
+    return [=](MenuDefinition& d) {
+        d.entries[0].ability = ability;
+        d.entries[0].rounds = rounds;
+    };
+}
+
+class InGameMenuBytes : public testing::TestWithParam<BytesCase> {};
+
+TEST_P(InGameMenuBytes, CountsWhatTheGameReceives)
+{
+    MenuDefinition definition;
+    GetParam().change(definition);
+    EXPECT_EQ(inGameMenuBytes(definition), GetParam().bytes);
+}
+
+// Every escape below means the same before and after the caret rules that
+// the compiler enforces.
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, InGameMenuBytes,
+    testing::Values(
+        BytesCase{"Untouched", [](MenuDefinition&) {}, kUntouched},
+        // Ten Cyrillic letters are 20 bytes, "Меню сервера" 23 against 31.
+        BytesCase{"CyrillicTitleAndLabelsPassTheLimit",
+                  [](MenuDefinition& d) {
+                      d.title = QStringLiteral("Меню сервера");
+                      for (MenuEntry& entry : d.entries)
+                          entry.label = QStringLiteral("Бронежилет");
+                  },
+                  kUntouched - 8 + 9 * 8},
+        BytesCase{"EmptyLabels",
+                  [](MenuDefinition& d) {
+                      for (MenuEntry& entry : d.entries)
+                          entry.label.clear();
+                  },
+                  kUntouched - 9 * kFirstLabel},
+        BytesCase{"EmptyTitle", [](MenuDefinition& d) { d.title.clear(); }, kUntouched - 31},
+        BytesCase{"QuotesAreOneByteEach", firstLabel("say \"hi\""), kUntouched - kFirstLabel + 8},
+        BytesCase{"UsersOwnEscapesAreOneByteEach", firstLabel("a^nb^\"c^^d^'e^t"), kUntouched - kFirstLabel + 10},
+        BytesCase{"HexAndDecimalEscapes", firstLabel("^x41;^65;^x42"), kUntouched - kFirstLabel + 3},
+        // ^656 is one cell, 656, which the server cuts to one byte.
+        BytesCase{"DecimalEscapeTakesEveryDigit", firstLabel("^656"), kUntouched - kFirstLabel + 1},
+        BytesCase{"TrailingCaret", firstLabel("up^"), kUntouched - kFirstLabel + 3},
+        // A cell 0 ends entry 1's formatex after "\r1.\dдо".
+        BytesCase{"NulEscapeEndsItsLine", firstLabel("до^0;после"), kUntouched - 45 + 10},
+        BytesCase{"BelIsDropped", firstLabel("a\ab"), kUntouched - kFirstLabel + 2},
+        BytesCase{"LineBreaksInTheTitle", [](MenuDefinition& d) { d.title = "a\r\nb"; }, kUntouched - 31 + 4},
+        BytesCase{"PercentIsOneByte", firstLabel("100% %d %s"), kUntouched - kFirstLabel + 10},
+        BytesCase{"DoubledPercentStaysDoubled", firstLabel("50%%"), kUntouched - kFirstLabel + 4},
+        BytesCase{"PercentInTheTitle", [](MenuDefinition& d) { d.title = "%"; }, kUntouched - 31 + 1},
+        BytesCase{"ColourCodesAreTwoBytesEach", firstLabel("\\yVIP\\w"), kUntouched - kFirstLabel + 7},
+        BytesCase{"FourByteCharacter", firstLabel("😀"), kUntouched - kFirstLabel + 4},
+        BytesCase{"UnpairedSurrogateIsAReplacementCharacter", firstLabel(QString(QChar(0xD800))),
+                  kUntouched - kFirstLabel + 3},
+        BytesCase{"RoundsZero", firstEntryRounds(Ability::Money, "0"), kUntouched},
+        BytesCase{"RoundsNine", firstEntryRounds(Ability::Money, "9"), kUntouched},
+        BytesCase{"RoundsTen", firstEntryRounds(Ability::Money, "10"), kUntouched + 1},
+        BytesCase{"RoundsNinetyNine", firstEntryRounds(Ability::Money, "99"), kUntouched + 1},
+        BytesCase{"RoundsMinusOne", firstEntryRounds(Ability::Money, "-1"), kUntouched + 1},
+        BytesCase{"RoundsEmpty", firstEntryRounds(Ability::Money, ""), kUntouched},
+        BytesCase{"RoundsNotANumber", firstEntryRounds(Ability::Money, "abc"), kUntouched},
+        BytesCase{"RoundsWithBlanksAndLeadingZeros", firstEntryRounds(Ability::Money, " 0012\t"), kUntouched + 1},
+        // 2^31 is -2^31 in a cell.
+        BytesCase{"RoundsPastACell", firstEntryRounds(Ability::Money, "2147483648"), kUntouched + 10},
+        BytesCase{"RoundsWithoutAnAbilityShowZero", firstEntryRounds(Ability::AbilityNone, "99"), kUntouched},
+        // 1016 bytes before "\r0.\yВыход": the buffer's 1023rd byte is the
+        // first of "В", which formatex takes back.
+        BytesCase{"BufferFullInsideALetter", [](MenuDefinition& d) { d.title = QString(561, u'x'); }, 1022},
+        BytesCase{"BufferFullOnALetterEnd", [](MenuDefinition& d) { d.title = QString(560, u'x'); }, 1023},
+        BytesCase{"MegabyteLabel", firstLabel(QString(1'000'000, u'ж')), 1023}),
+    [](const testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "in_game_menu.h"
+
+#include "amxrun.h"
+#include "amxx_toolchain.h"
+#include "plugin_source_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct VmCase {
+    const char* name;
+    std::function<void(MenuDefinition&)> change;
+};
+
+void PrintTo(const VmCase& c, std::ostream* os) { *os << c.name; }
+
+void setLabels(MenuDefinition& definition, const QString& label)
+{
+    for (MenuEntry& entry : definition.entries)
+        entry.label = label;
+}
+
+// The longest form of the menu, as a VIP meets it: alive with the access
+// flag, use every entry with an ability, then die and open the menu.
+QStringList longestFormEvents(const MenuDefinition& definition)
+{
+    QStringList events{"flags 1 262144", "alive 1 1"};
+    for (int i = 0; i < kEntryCount; ++i)
+        if (definition.entries[i].ability != Ability::AbilityNone)
+            events << "cmd 1 adminmenu" << QStringLiteral("menu 1 %1").arg(i);
+    events << "alive 1 0" << "cmd 1 adminmenu";
+    return events;
+}
+
+class InGameMenuInTheVm : public testing::TestWithParam<VmCase> {};
+
+TEST_P(InGameMenuInTheVm, CountIsTheLengthOfTheLongestMenuShown)
+{
+    const QString unavailable = amxrunUnavailableReason();
+    if (!unavailable.isEmpty()) {
+        if (amxxToolchainRequired())
+            FAIL() << "VIPMENU_REQUIRE_AMXX=1, but " << unavailable.toStdString();
+        GTEST_SKIP() << unavailable.toStdString();
+    }
+
+    MenuDefinition definition;
+    GetParam().change(definition);
+    const AmxrunResult result = runPlugin(generatePluginSource(definition), longestFormEvents(definition));
+    ASSERT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
+    ASSERT_FALSE(result.menuLengths.isEmpty()) << result.log.toStdString();
+    EXPECT_EQ(inGameMenuBytes(definition), result.menuLengths.last()) << result.log.toStdString();
+}
+
+const QString kCyrillicTen = QStringLiteral("Бронежилет");
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, InGameMenuInTheVm,
+    testing::Values(
+        VmCase{"Untouched", [](MenuDefinition&) {}},
+        VmCase{"CyrillicPastTheLimit",
+               [](MenuDefinition& d) {
+                   d.title = QStringLiteral("Меню сервера");
+                   setLabels(d, kCyrillicTen);
+               }},
+        VmCase{"Escapes",
+               [](MenuDefinition& d) {
+                   const QString labels[] = {"a^nb",      "^\"VIP^\"", "^^ и ^'", "^x41;^x42",  "^65;6^t",
+                                             "до^0;после", "^x410;",   "a\ab",    "\\r\\y\\w\\d"};
+                   for (int i = 0; i < kEntryCount; ++i)
+                       d.entries[i].label = labels[i];
+                   d.title = QStringLiteral("Say \"hi\"\nnext");
+               }},
+        VmCase{"Percent",
+               [](MenuDefinition& d) {
+                   d.title = QStringLiteral("100%");
+                   d.entries[0].label = QStringLiteral("%d %s %");
+                   d.entries[1].label = QStringLiteral("50%%");
+                   d.entries[2].ability = Ability::Money;
+                   d.entries[2].label = QStringLiteral("%");
+                   d.entries[2].rounds = QStringLiteral(" 12 ");
+               }},
+        VmCase{"RoundCounts",
+               [](MenuDefinition& d) {
+                   const char* rounds[] = {"0", "9", "10", "99", "77", "-1", "007", "4294967306", "2147483648"};
+                   for (int i = 0; i < kEntryCount; ++i) {
+                       d.entries[i].ability = abilityFromPosition(i);
+                       d.entries[i].rounds = QString::fromLatin1(rounds[i]);
+                   }
+                   d.entries[4].ability = Ability::AbilityNone;
+               }},
+        // The buffer fills inside the title: at 1023 bytes a two-byte letter
+        // is cut in half, and formatex takes its first byte back.
+        VmCase{"TitleFillsTheBufferMidLetter",
+               [](MenuDefinition& d) { d.title = QStringLiteral("Ж").repeated(600); }},
+        VmCase{"TitleFillsTheBufferOnALetterEnd",
+               [](MenuDefinition& d) { d.title = QStringLiteral("x") + QStringLiteral("Ж").repeated(600); }},
+        // 1016 bytes before "\r0.\yВыход": the buffer ends after the first
+        // byte of its "В", which formatex takes back.
+        VmCase{"ExitFillsTheBufferMidLetter",
+               [](MenuDefinition& d) { d.title = QStringLiteral("x").repeated(561); }},
+        VmCase{"LabelsFillTheBuffer",
+               [](MenuDefinition& d) {
+                   setLabels(d, QStringLiteral("Ж").repeated(60));
+                   d.entries[4].label = QStringLiteral("€😀").repeated(40);
+               }},
+        VmCase{"FourByteCharacterAtTheCut",
+               [](MenuDefinition& d) {
+                   d.title = QStringLiteral("ab") + QStringLiteral("😀").repeated(300);
+               }},
+        VmCase{"RoundsFigureAtTheCut",
+               [](MenuDefinition& d) {
+                   d.title = QStringLiteral("t").repeated(990);
+                   d.entries[0].ability = Ability::Money;
+                   d.entries[0].rounds = QStringLiteral("123456789");
+                   d.entries[0].label = QString();
+               }}),
+    [](const testing::TestParamInfo<VmCase>& info) { return std::string(info.param.name); });
+
+} // namespace
