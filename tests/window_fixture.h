@@ -23,9 +23,15 @@ public:
             ADD_FAILURE() << "save dialog opened with no answer queued";
             return std::nullopt;
         }
-        std::optional<SaveChoice> answer = answers.front();
+        // Not a copy of the optional: GCC 12 takes one holding a QString for
+        // a read of uninitialised memory.
+        if (!answers.front()) {
+            answers.pop_front();
+            return std::nullopt;
+        }
+        const SaveChoice choice = *answers.front();
         answers.pop_front();
-        return answer;
+        return choice;
     }
 
     std::deque<std::optional<SaveChoice>> answers;
