@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -17,5 +18,9 @@ inline void PrintTo(const QStringList& lines, std::ostream* os)
     for (const QString& line : lines)
         *os << "  \"" << line.toStdString() << "\"\n";
     *os << '}';
+}
+inline void PrintTo(const QSize& size, std::ostream* os)
+{
+    *os << size.width() << 'x' << size.height();
 }
 QT_END_NAMESPACE

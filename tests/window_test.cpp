@@ -231,6 +231,20 @@ TEST_F(WindowTest, NoControlClipsItsTextOrOverlapsAnother)
     }
 }
 
+// Every row's two pickers keep the design's 145 x 21 once shown, whatever
+// their entries: a picker must not size itself to its contents.
+TEST_F(WindowTest, PickersKeepTheDesignsSizeOnceShown)
+{
+    QTest::qWait(50); // past any resizing Qt schedules after the first show
+    const QSize expected = child<QWidget>("ComboBox1")->size();
+    EXPECT_EQ(expected, QSize(qRound(145 * form.layoutScale()), qRound(21 * form.layoutScale())));
+    for (int n = 1; n <= kEntryCount; ++n)
+        for (const char* picker : {"ComboBox", "or"}) {
+            const QString name = QStringLiteral("%1%2").arg(QLatin1String(picker)).arg(n);
+            EXPECT_EQ(child<QWidget>(name)->size(), expected) << name.toStdString();
+        }
+}
+
 TEST_F(WindowTest, WindowHasFixedSizeAndNoMaximiseButton)
 {
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
