@@ -13,6 +13,8 @@
 #include <QScopedValueRollback>
 #include <QWheelEvent>
 
+#include <limits>
+
 namespace {
 
 constexpr int kVisibleItems = 8;
@@ -61,6 +63,9 @@ Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent) : 
     // dropped; nor is the popup made before it is first needed, as
     // setEditable() would.
     auto* edit = new QLineEdit(this);
+    // No text limit, unlike QLineEdit's 32767 characters; lifted while the
+    // edit is still empty, as lifting it lays the text out again.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setCompleter(placeholderCompleter());
     setLineEdit(edit);
     setCompleter(nullptr);

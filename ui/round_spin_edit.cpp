@@ -66,6 +66,9 @@ RoundSpinEdit::RoundSpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
     // Not Qt's WheelFocus: the wheel turned over a field on the way to
     // another control must leave it alone.
     setFocusPolicy(Qt::StrongFocus);
+    // No text limit, unlike QLineEdit's 32767 characters; lifted before the
+    // text is given, as lifting it lays the text out again.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     lineEdit()->setText(QStringLiteral("0"));
 }
 

@@ -84,10 +84,14 @@ void setTextColour(QWidget* widget, const QColor& colour)
 }
 
 // QLineEdit cuts text at 32767 characters by default; no field here has a
-// limit.
-void unlimitLength(QLineEdit* edit)
+// limit. It is lifted before the text is given, since lifting it lays the
+// text out again.
+QLineEdit* unlimitedEdit(const QString& text, QWidget* parent)
 {
+    auto* edit = new QLineEdit(parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setText(text);
+    return edit;
 }
 
 QString numbered(const char* name, int index)
@@ -141,25 +145,21 @@ void TForm1::createControls()
     Label5 = makeLabel(GroupBox1, "Label5", QStringLiteral("Не создавалось"), kStatusPixels);
     setTextColour(Label5, kNotCreatedColour);
 
-    Edit1 = new QLineEdit(QStringLiteral("Название випменю"), GroupBox1);
+    Edit1 = unlimitedEdit(QStringLiteral("Название випменю"), GroupBox1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    unlimitLength(Edit1);
 
     const QStringList abilities = abilityListTexts();
     const QStringList weapons = weaponListTexts();
+    const auto freshEntries = MenuDefinition::freshEntries();
     for (int i = 0; i < kEntryCount; ++i) {
-        pn[i] = new QLineEdit(MenuDefinition::freshEntries()[i].label, GroupBox1);
+        pn[i] = unlimitedEdit(freshEntries[i].label, GroupBox1);
         pn[i]->setObjectName(numbered("pn", i));
-        unlimitLength(pn[i]);
         ComboBox[i] = new Picker(abilities, kPickerPrompt, GroupBox1);
         ComboBox[i]->setObjectName(numbered("ComboBox", i));
         or_[i] = new Picker(weapons, kPickerPrompt, GroupBox1);
         or_[i]->setObjectName(numbered("or", i));
         SpinEdit[i] = new RoundSpinEdit(GroupBox1);
         SpinEdit[i]->setObjectName(numbered("SpinEdit", i));
-        for (QWidget* field : {static_cast<QWidget*>(ComboBox[i]), static_cast<QWidget*>(or_[i]),
-                               static_cast<QWidget*>(SpinEdit[i])})
-            unlimitLength(field->findChild<QLineEdit*>());
     }
 
     Button3 = new QPushButton(QStringLiteral("Создать"), GroupBox1);
