@@ -74,6 +74,9 @@ ProbeRun runProbe(const char* path, const char* argument)
 // Medians of the last run on one platform, for the table.
 struct Figures {
     double vipmenuMs = 0, emptyMs = 0, textMs = 0, vipmenuRssKb = 0, emptyRssKb = 0, textRssKb = 0;
+    // Medians of the ratios within each turn, which a slow spell of the
+    // machine touches less than a ratio of medians.
+    double textRatio = 0, emptyRatio = 0;
 };
 
 double median(std::vector<double> values)
@@ -103,11 +106,19 @@ void StartUpAndPeakMemory(benchmark::State& state, std::string platform, size_t 
     runProbe(VIPMENU_PROBE, saveFolder);
     runProbe(MINIMAL_PROBE, "text");
 
-    std::vector<double> vipmenuMs, emptyMs, textMs, vipmenuRss, emptyRss, textRss;
+    std::vector<double> vipmenuMs, emptyMs, textMs, vipmenuRss, emptyRss, textRss, textRatio, emptyRatio;
+    bool vipmenuFirst = true;
     for (auto _ : state) {
-        const ProbeRun vipmenu = runProbe(VIPMENU_PROBE, saveFolder);
-        const ProbeRun empty = runProbe(MINIMAL_PROBE, "empty");
-        const ProbeRun withText = runProbe(MINIMAL_PROBE, "text");
+        // Each goes first every other turn, so that neither always starts on
+        // caches the other has warmed.
+        ProbeRun vipmenu, empty, withText;
+        if (vipmenuFirst)
+            vipmenu = runProbe(VIPMENU_PROBE, saveFolder);
+        empty = runProbe(MINIMAL_PROBE, "empty");
+        withText = runProbe(MINIMAL_PROBE, "text");
+        if (!vipmenuFirst)
+            vipmenu = runProbe(VIPMENU_PROBE, saveFolder);
+        vipmenuFirst = !vipmenuFirst;
         state.SetIterationTime((vipmenu.paintedMs + empty.paintedMs + withText.paintedMs) / 1000);
         vipmenuMs.push_back(vipmenu.paintedMs);
         emptyMs.push_back(empty.paintedMs);
@@ -115,10 +126,12 @@ void StartUpAndPeakMemory(benchmark::State& state, std::string platform, size_t 
         vipmenuRss.push_back(double(vipmenu.peakRssKb));
         emptyRss.push_back(double(empty.peakRssKb));
         textRss.push_back(double(withText.peakRssKb));
+        textRatio.push_back(vipmenu.paintedMs / withText.paintedMs);
+        emptyRatio.push_back(vipmenu.paintedMs / empty.paintedMs);
     }
-    figures.at(slot) = {median(vipmenuMs), median(emptyMs),    median(textMs),
-                        median(vipmenuRss), median(emptyRss), median(textRss)};
-    state.counters["startup_ratio"] = median(vipmenuMs) / median(textMs);
+    figures.at(slot) = {median(vipmenuMs),  median(emptyMs),  median(textMs),    median(vipmenuRss),
+                        median(emptyRss),   median(textRss),  median(textRatio), median(emptyRatio)};
+    state.counters["startup_ratio"] = median(textRatio);
     state.counters["rss_ratio"] = median(vipmenuRss) / median(textRss);
 }
 
@@ -139,7 +152,7 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < names.size(); ++i)
         benchmark::RegisterBenchmark(("StartUpAndPeakMemory/" + names[i]).c_str(), StartUpAndPeakMemory, names[i], i)
             ->UseManualTime()
-            ->Iterations(15)
+            ->Iterations(31)
             ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     Quiet quiet;
@@ -156,11 +169,11 @@ int main(int argc, char** argv)
         const auto row = [on](const char* figure, double measured, const char* unit, const char* goal) {
             std::printf("| %s, %s | %.2f%s | %s |\n", figure, on, measured, unit, goal);
         };
-        row("start-up to first paint ÷ a 609x360 window with one line of text", f.vipmenuMs / f.textMs, "x",
+        row("start-up to first paint ÷ a 609x360 window with one line of text", f.textRatio, "x",
             "at most 1.20x");
         row("peak memory after Create and Save ÷ the window with text's", f.vipmenuRssKb / f.textRssKb, "x",
             "at most 1.20x");
-        row("start-up to first paint ÷ the same window empty", f.vipmenuMs / f.emptyMs, "x", "");
+        row("start-up to first paint ÷ the same window empty", f.emptyRatio, "x", "");
         row("start-up to first paint, vipmenu-maker", f.vipmenuMs, " ms", "");
         row("start-up to first paint, window with text", f.textMs, " ms", "");
         row("start-up to first paint, empty window", f.emptyMs, " ms", "");
