@@ -1,5 +1,7 @@
 #include "in_game_menu.h"
 
+#include "plugin_source_generator.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -96,5 +98,42 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"BufferFullOnALetterEnd", [](MenuDefinition& d) { d.title = QString(560, u'x'); }, 1023},
         BytesCase{"MegabyteLabel", firstLabel(QString(1'000'000, u'ж')), 1023}),
     [](const testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The menu the generated source spells, for texts that hold no escape, '%'
+// or quote: the unavailable branch of each entry's format with its figure in
+// place of %d, ^n as one line feed. It ties the count to the generator's own
+// menu lines in any clone, where the Pawn machine's check may not run.
+int menuBytesSpelledBy(const SourceBuffer& lines, const MenuDefinition& definition)
+{
+    const auto between = [](const QString& line, QStringView open, QStringView close) {
+        const qsizetype from = line.indexOf(open) + open.size();
+        return line.mid(from, line.indexOf(close, from) - from);
+    };
+    QString menu = between(lines.at(64), u"len,  \"", u"\");");
+    for (int i = 0; i < kEntryCount; ++i) {
+        const MenuEntry& entry = definition.entries[i];
+        const QString figure = entry.ability == Ability::AbilityNone ? QStringLiteral("0") : entry.rounds;
+        menu += between(lines.at(65 + i), u"? \"", u"\" : \"").replace(QStringLiteral("%d"), figure);
+    }
+    menu += between(lines.at(74), u"len, \"", u"\");");
+    return int(menu.replace(QStringLiteral("^n"), QStringLiteral("\n")).toUtf8().size());
+}
+
+TEST(InGameMenuBytesAgainstTheGeneratedMenu, MatchesTheMenuLinesOfThePlugin)
+{
+    MenuDefinition definition;
+    EXPECT_EQ(inGameMenuBytes(definition), menuBytesSpelledBy(generatePluginSource(definition), definition));
+
+    definition.title = QStringLiteral("VIP меню сервера");
+    definition.entries[0] = {QStringLiteral("Возродиться"), Ability::Respawn, std::nullopt, QStringLiteral("3")};
+    definition.entries[4] = {QStringLiteral("Deagle"), Ability::AbilityNone, QStringLiteral("weapon_deagle"),
+                             QStringLiteral("12")};
+    definition.entries[8] = {QStringLiteral("Бог"), Ability::GodMode, std::nullopt, QStringLiteral("-10")};
+    EXPECT_EQ(inGameMenuBytes(definition), menuBytesSpelledBy(generatePluginSource(definition), definition));
+}
 
 } // namespace
