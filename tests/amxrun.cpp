@@ -12,20 +12,6 @@ namespace {
 
 constexpr int kTimeoutMs = 60'000;
 
-QString buildDir()
-{
-    return qEnvironmentVariable("AMXX_BUILD");
-}
-
-QString compilerPath()
-{
-    return QDir(buildDir()).filePath(QStringLiteral("1.10/amxxpc"));
-}
-
-QString runnerPath()
-{
-    return QDir(buildDir()).filePath(QStringLiteral("vm/amxrun"));
-}
 
 struct Run {
     bool finished = false;
@@ -50,37 +36,30 @@ Run run(const QString& program, const QStringList& arguments, const QString& wor
 
 } // namespace
 
-QString amxrunUnavailableReason()
+AmxrunResult runPlugin(const AmxxToolchain& toolchain, const SourceBuffer& source, const QStringList& events)
 {
-    if (qEnvironmentVariableIsEmpty("VIPMENU_AMXX_DIR") || qEnvironmentVariableIsEmpty("AMXX_BUILD"))
-        return QStringLiteral("VIPMENU_AMXX_DIR and AMXX_BUILD are not both set, so there is no AMX Mod X "
-                              "compiler and Pawn machine to run plugins in");
-    return {};
-}
-
-AmxrunResult runPlugin(const SourceBuffer& source, const QStringList& events)
-{
+    const QDir build(toolchain.buildDir);
+    const QString compiler = build.filePath(QStringLiteral("1.10/amxxpc"));
+    const QString runner = build.filePath(QStringLiteral("vm/amxrun"));
     AmxrunResult result;
-    for (const QString& tool : {compilerPath(), runnerPath()}) {
-        if (!QFileInfo(tool).isExecutable()) {
-            result.failure = QStringLiteral("%1 is missing: build the toolchain into AMXX_BUILD").arg(tool);
-            return result;
-        }
+    if (!QFileInfo(runner).isExecutable()) {
+        result.failure = QStringLiteral("%1 is missing: build the VM runner into AMXX_BUILD/vm").arg(runner);
+        return result;
     }
     const QTemporaryDir dir;
     const QString sma = dir.filePath(QStringLiteral("plugin.sma"));
     const QString amxx = dir.filePath(QStringLiteral("plugin.amxx"));
     savePluginSource(source, sma);
 
-    const QString include = QDir(buildDir()).filePath(QStringLiteral("1.10/include"));
-    const Run compiled = run(compilerPath(), {sma, QStringLiteral("-i") + include, QStringLiteral("-o") + amxx},
+    const QString include = build.filePath(QStringLiteral("1.10/include"));
+    const Run compiled = run(compiler, {sma, QStringLiteral("-i") + include, QStringLiteral("-o") + amxx},
                              dir.path());
     if (!compiled.finished || compiled.exitCode != 0 || !QFileInfo::exists(amxx)) {
         result.failure = QStringLiteral("the 1.10 compiler refused the plugin:\n") + compiled.output;
         return result;
     }
 
-    const Run played = run(runnerPath(), QStringList{amxx} + events, dir.path());
+    const Run played = run(runner, QStringList{amxx} + events, dir.path());
     result.log = played.output;
     if (!played.finished || played.exitCode != 0) {
         result.failure = QStringLiteral("amxrun failed (exit %1):\n%2").arg(played.exitCode).arg(played.output);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "amxx_toolchain.h"
 #include "plugin_source_generator.h"
 
 #include <QList>
@@ -7,12 +8,8 @@
 #include <QStringList>
 
 // Runs generated plugins in AMX Mod X's own Pawn machine (amxrun), compiled
-// by the 1.10 compiler. Both come from the toolchain the environment names:
-// VIPMENU_AMXX_DIR (the folder holding compile.sh) and AMXX_BUILD (the
-// compilers at $AMXX_BUILD/<ver>/amxxpc, the runner at $AMXX_BUILD/vm/amxrun).
-
-// Why plugins cannot be run here; empty when they can.
-QString amxrunUnavailableReason();
+// by the 1.10 compiler; both come from the toolchain (the runner at
+// $AMXX_BUILD/vm/amxrun).
 
 struct AmxrunResult {
     // What went wrong, with the compiler's or the runner's own messages;
@@ -26,4 +23,5 @@ struct AmxrunResult {
 
 // Saves `source` as savePluginSource writes it, compiles it and plays
 // `events` (amxrun's event lines, such as "cmd 1 adminmenu") in order.
-AmxrunResult runPlugin(const SourceBuffer& source, const QStringList& events);
+// A runner missing from the toolchain is a failure.
+AmxrunResult runPlugin(const AmxxToolchain& toolchain, const SourceBuffer& source, const QStringList& events);

@@ -1,5 +1,7 @@
 #include "amxx_toolchain.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -68,9 +70,17 @@ std::optional<AmxxToolchain> findAmxxToolchain(QString* whyNot)
     return AmxxToolchain{script.absoluteFilePath(), QDir(build).absolutePath()};
 }
 
-bool amxxToolchainRequired()
+std::optional<AmxxToolchain> amxxToolchainForTest()
 {
-    return qEnvironmentVariable("VIPMENU_REQUIRE_AMXX") == u"1";
+    QString whyNot;
+    std::optional<AmxxToolchain> toolchain = findAmxxToolchain(&whyNot);
+    if (!toolchain) {
+        if (qEnvironmentVariable("VIPMENU_REQUIRE_AMXX") == u"1")
+            ADD_FAILURE() << "VIPMENU_REQUIRE_AMXX=1, but " << whyNot.toStdString();
+        else
+            [&] { GTEST_SKIP() << "no AMX Mod X toolchain: " << whyNot.toStdString(); }();
+    }
+    return toolchain;
 }
 
 std::vector<AmxxCompileResult> compileWithAllVersions(const AmxxToolchain& toolchain, const QStringList& smaPaths,

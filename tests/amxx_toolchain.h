@@ -19,10 +19,11 @@ struct AmxxToolchain {
 // can say why it is skipped.
 std::optional<AmxxToolchain> findAmxxToolchain(QString* whyNot);
 
+// For a test that needs the toolchain: the toolchain, or nullopt after
+// marking the running test skipped with the reason, and the test returns.
 // With VIPMENU_REQUIRE_AMXX=1 in the environment a missing toolchain is a
-// failure, not a skip: CI sets it, where a skipped compile check would pass
-// unseen.
-bool amxxToolchainRequired();
+// failure instead: CI sets it, where a skipped check would pass unseen.
+std::optional<AmxxToolchain> amxxToolchainForTest();
 
 struct AmxxCompileResult {
     // Every version compiled with no error and no warning.

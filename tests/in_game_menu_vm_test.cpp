@@ -1,7 +1,6 @@
 #include "in_game_menu.h"
 
 #include "amxrun.h"
-#include "amxx_toolchain.h"
 #include "plugin_source_generator.h"
 
 #include <gtest/gtest.h>
@@ -39,16 +38,13 @@ class InGameMenuInTheVm : public testing::TestWithParam<VmCase> {};
 
 TEST_P(InGameMenuInTheVm, CountIsTheLengthOfTheLongestMenuShown)
 {
-    const QString unavailable = amxrunUnavailableReason();
-    if (!unavailable.isEmpty()) {
-        if (amxxToolchainRequired())
-            FAIL() << "VIPMENU_REQUIRE_AMXX=1, but " << unavailable.toStdString();
-        GTEST_SKIP() << unavailable.toStdString();
-    }
+    const std::optional<AmxxToolchain> toolchain = amxxToolchainForTest();
+    if (!toolchain)
+        return;
 
     MenuDefinition definition;
     GetParam().change(definition);
-    const AmxrunResult result = runPlugin(generatePluginSource(definition), longestFormEvents(definition));
+    const AmxrunResult result = runPlugin(*toolchain, generatePluginSource(definition), longestFormEvents(definition));
     ASSERT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
     ASSERT_FALSE(result.menuLengths.isEmpty()) << result.log.toStdString();
     EXPECT_EQ(inGameMenuBytes(definition), result.menuLengths.last()) << result.log.toStdString();

@@ -168,13 +168,9 @@ QString messagesWithLines(const QString& messages, const QString& fileName, cons
 // error and no warning.
 TEST(RealCompiler, GeneratedPluginsCompile)
 {
-    QString whyNot;
-    const std::optional<AmxxToolchain> toolchain = findAmxxToolchain(&whyNot);
-    if (!toolchain) {
-        if (amxxToolchainRequired())
-            FAIL() << "VIPMENU_REQUIRE_AMXX=1, but " << whyNot.toStdString();
-        GTEST_SKIP() << "no AMX Mod X compilers: " << whyNot.toStdString();
-    }
+    const std::optional<AmxxToolchain> toolchain = amxxToolchainForTest();
+    if (!toolchain)
+        return;
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
