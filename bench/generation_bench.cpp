@@ -125,11 +125,18 @@ void countLabelBytes(benchmark::State& state)
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void GenerateLongLabels(benchmark::State& state)
+// The full definition with every label `size` characters long.
+MenuDefinition definitionWithLabels(qsizetype size)
 {
     MenuDefinition definition = fullDefinition();
     for (MenuEntry& entry : definition.entries)
-        entry.label = labelOf(state.range(0));
+        entry.label = labelOf(size);
+    return definition;
+}
+
+void GenerateLongLabels(benchmark::State& state)
+{
+    const MenuDefinition definition = definitionWithLabels(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(generatePluginSource(definition));
     countLabelBytes(state);
@@ -139,9 +146,7 @@ BENCHMARK(GenerateLongLabels)->RangeMultiplier(10)->Range(kSmallestLabel, kLarge
 // The window counts the menu's in-game size on every keystroke.
 void CountMenuBytesLongLabels(benchmark::State& state)
 {
-    MenuDefinition definition = fullDefinition();
-    for (MenuEntry& entry : definition.entries)
-        entry.label = labelOf(state.range(0));
+    const MenuDefinition definition = definitionWithLabels(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(inGameMenuBytes(definition));
     countLabelBytes(state);
