@@ -245,10 +245,14 @@ void TForm1::computeScale()
     scale_ = scale;
 }
 
+int TForm1::px(int designPixels) const
+{
+    return int(std::lround(designPixels * scale_));
+}
+
 void TForm1::placeControls()
 {
-    const auto px = [this](int designPixels) { return int(std::lround(designPixels * scale_)); };
-    const auto place = [&px](QWidget* widget, int left, int top, int width, int height) {
+    const auto place = [this](QWidget* widget, int left, int top, int width, int height) {
         widget->setGeometry(px(left), px(top), px(width), px(height));
     };
 
@@ -288,7 +292,6 @@ void TForm1::createMenuBytesLine()
     Label6->setObjectName(QStringLiteral("Label6"));
     showMenuBytes();
 
-    const auto px = [this](int designPixels) { return int(std::lround(designPixels * scale_)); };
     const int bandTop = px(kGroupBox.top + kGroupBox.height);
     const int lineHeight = Label6->sizeHint().height();
     if (lineHeight + 2 * px(kMenuBytesMargin) > height() - bandTop)

@@ -62,6 +62,8 @@ private:
     void setAccessibleNames();
     void setTabOrder();
     void computeScale();
+    // Design pixels at the layout's scale.
+    int px(int designPixels) const;
     void placeControls();
     // Label6: made, placed and kept up to date with the fields.
     void createMenuBytesLine();
