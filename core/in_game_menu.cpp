@@ -1,6 +1,7 @@
 #include "in_game_menu.h"
 
 #include "plugin_source_generator.h"
+#include "source_file_writer.h"
 
 #include <array>
 #include <cstdint>
@@ -32,15 +33,17 @@ constexpr int hexValue(char16_t c)
 
 // Hands `put` the cells the compiler makes of `literal`, the inside of a
 // string literal, in order, until `put` returns false; returns false then.
-// The compiler reads the source's UTF-8 bytes, one cell a byte.
+// The compiler reads the bytes the writer stores, one cell a byte.
 template <typename Put>
 bool readLiteral(QStringView literal, Put&& put)
 {
-    const qsizetype size = literal.size();
+    const QByteArray bytes = pluginSourceLineBytes(literal);
+    const qsizetype size = bytes.size();
+    const auto at = [&bytes](qsizetype i) { return char16_t(std::uint8_t(bytes[i])); };
     for (qsizetype i = 0; i < size;) {
-        const char16_t c = literal[i].unicode();
+        const char16_t c = at(i);
         if (c == u'^' && i + 1 < size) {
-            const char16_t next = literal[i + 1].unicode();
+            const char16_t next = at(i + 1);
             i += 2;
             Cell cell = 0;
             switch (next) {
@@ -59,17 +62,17 @@ bool readLiteral(QStringView literal, Put&& put)
                 cell = next;
                 break;
             case u'x':
-                for (; i < size && hexValue(literal[i].unicode()) >= 0; ++i)
-                    cell = (cell << 4) + Cell(hexValue(literal[i].unicode()));
-                if (i < size && literal[i] == u';')
+                for (; i < size && hexValue(at(i)) >= 0; ++i)
+                    cell = (cell << 4) + Cell(hexValue(at(i)));
+                if (i < size && at(i) == u';')
                     ++i;
                 break;
             default:
                 if (isDecimal(next)) {
                     cell = next - u'0';
-                    for (; i < size && isDecimal(literal[i].unicode()); ++i)
-                        cell = cell * 10 + Cell(literal[i].unicode() - u'0');
-                    if (i < size && literal[i] == u';')
+                    for (; i < size && isDecimal(at(i)); ++i)
+                        cell = cell * 10 + Cell(at(i) - u'0');
+                    if (i < size && at(i) == u';')
                         ++i;
                 } else {
                     // Not an escape: the compiler refuses the plugin. The
@@ -83,37 +86,13 @@ bool readLiteral(QStringView literal, Put&& put)
             continue;
         }
         ++i;
-        if (c < 0x80) {
-            // A BEL is where the compiler joined continued lines, and it
-            // skips it; a NUL would end the source line and is never
-            // written into a literal.
-            if (c == 0 || c == 7)
-                continue;
-            if (!put(c))
-                return false;
+        // A BEL is where the compiler joined continued lines, and it skips
+        // it; a NUL would end the source line and is never written into a
+        // literal.
+        if (c == 0 || c == 7)
             continue;
-        }
-        char32_t point = c;
-        if (QChar::isHighSurrogate(c) && i < size && QChar::isLowSurrogate(literal[i].unicode()))
-            point = QChar::surrogateToUcs4(c, literal[i++].unicode());
-        else if (QChar::isSurrogate(c))
-            point = 0xFFFD; // as the writer stores it
-        std::array<Cell, 4> bytes{};
-        int count = 0;
-        if (point < 0x800) {
-            bytes = {0xC0 | (point >> 6), 0x80 | (point & 0x3F)};
-            count = 2;
-        } else if (point < 0x10000) {
-            bytes = {0xE0 | (point >> 12), 0x80 | ((point >> 6) & 0x3F), 0x80 | (point & 0x3F)};
-            count = 3;
-        } else {
-            bytes = {0xF0 | (point >> 18), 0x80 | ((point >> 12) & 0x3F), 0x80 | ((point >> 6) & 0x3F),
-                     0x80 | (point & 0x3F)};
-            count = 4;
-        }
-        for (int b = 0; b < count; ++b)
-            if (!put(bytes[b]))
-                return false;
+        if (!put(c))
+            return false;
     }
     return true;
 }
