@@ -102,6 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
                     FullDiskCase{"SeveralChunks", linesOfFileSize(5 * kPluginSourceChunkBytes + 4321)}),
     [](const testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
 
+// In a child: a 64 kB tmpfs at `folder`, in a mount namespace of the child's
+// own, so that it goes when the child does.
+bool mountSmallDisk(const QByteArray& folder)
+{
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", folder.constData(), "tmpfs", 0, "size=64k,nr_inodes=16") == 0;
+}
+
 // A real full file system: a small tmpfs in a mount namespace of the child's
 // own, filled up but for the previous plugin. Only where mounting is allowed.
 TEST(SavePluginSourceFullFileSystem, KeepsThePreviousFileAndLeavesNoTemporary)
@@ -114,8 +122,7 @@ TEST(SavePluginSourceFullFileSystem, KeepsThePreviousFileAndLeavesNoTemporary)
     const QByteArray mountPath = QFile::encodeName(mountPoint);
 
     const auto child = [&] {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", mountPath.constData(), "tmpfs", 0, "size=64k,nr_inodes=16") != 0)
+        if (!mountSmallDisk(mountPath))
             std::_Exit(77);
         const QString path = mountPoint + "/old.sma";
         if (!writeFileContents(path, previous))
@@ -142,10 +149,7 @@ TEST(SavePluginSourceFullFileSystem, KeepsThePreviousFileAndLeavesNoTemporary)
     const pid_t probe = fork();
     ASSERT_GE(probe, 0);
     if (probe == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", mountPath.constData(), "tmpfs", 0, "size=64k") != 0)
-            std::_Exit(77);
-        std::_Exit(0);
+        std::_Exit(mountSmallDisk(mountPath) ? 0 : 77);
     }
     int status = 0;
     ASSERT_EQ(waitpid(probe, &status, 0), probe);
