@@ -1,5 +1,6 @@
 #include "plugin_source_generator.h"
 
+#include "files.h"
 #include "golden.h"
 #include "golden_definitions.h"
 #include "pawn_literals.h"
@@ -8,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -23,9 +23,7 @@ QByteArray savedBytes(const SourceBuffer& lines)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plugin.sma"));
     savePluginSource(lines, path);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
+    return fileContents(path);
 }
 
 // Lines between "else" + "{" and the closing "}" "}" of entry n's case block.

@@ -8,18 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <sstream>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    return fileContents(path);
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -37,27 +31,27 @@ protected:
 TEST_F(SavePluginSource, WritesUtf8LinesEachEndedByCrLfWithoutByteOrderMark)
 {
     savePluginSource({"Memo1"}, path("a.sma"));
-    EXPECT_EQ(readAll(path("a.sma")), QByteArray("Memo1\r\n"));
+    EXPECT_EQ(fileContents(path("a.sma")), QByteArray("Memo1\r\n"));
 
     savePluginSource({QStringLiteral("//Пункт"), "", "}"}, path("b.sma"));
-    EXPECT_EQ(readAll(path("b.sma")), QByteArray("//\xD0\x9F\xD1\x83\xD0\xBD\xD0\xBA\xD1\x82\r\n\r\n}\r\n"));
+    EXPECT_EQ(fileContents(path("b.sma")), QByteArray("//\xD0\x9F\xD1\x83\xD0\xBD\xD0\xBA\xD1\x82\r\n\r\n}\r\n"));
 
     savePluginSource({}, path("c.sma"));
-    EXPECT_EQ(readAll(path("c.sma")), QByteArray());
+    EXPECT_EQ(fileContents(path("c.sma")), QByteArray());
 }
 
 TEST_F(SavePluginSource, UnpairedSurrogateBecomesReplacementCharacter)
 {
     savePluginSource({QString(QChar(0xD800)) + QLatin1Char('x'), QString(QChar(0xD83D)), QString(QChar(0xDE00))},
                      path("a.sma"));
-    EXPECT_EQ(readAll(path("a.sma")), QByteArray("\xEF\xBF\xBDx\r\n\xEF\xBF\xBD\r\n\xEF\xBF\xBD\r\n"));
+    EXPECT_EQ(fileContents(path("a.sma")), QByteArray("\xEF\xBF\xBDx\r\n\xEF\xBF\xBD\r\n\xEF\xBF\xBD\r\n"));
 }
 
 TEST_F(SavePluginSource, OverwritesAnExistingFileWhole)
 {
     writeFile(path("a.sma"), QByteArray(4096, 'x'));
     savePluginSource({"new"}, path("a.sma"));
-    EXPECT_EQ(readAll(path("a.sma")), QByteArray("new\r\n"));
+    EXPECT_EQ(fileContents(path("a.sma")), QByteArray("new\r\n"));
     EXPECT_EQ(entries(), QStringList{"a.sma"});
 }
 
@@ -204,12 +198,12 @@ TEST_P(SavePluginSourceFault, AnyFailingCallReportsAndKeepsThePreviousFile)
         }
         if (!io.failed())
             break;
-        ASSERT_EQ(readAll(path("a.sma")), previous);
+        ASSERT_EQ(fileContents(path("a.sma")), previous);
         ASSERT_EQ(entries(), QStringList{"a.sma"});
     }
     EXPECT_GE(position, GetParam() == Call::Write ? 10 : 1);
     // Past the last position nothing fails, and the short writes add up.
-    EXPECT_EQ(readAll(path("a.sma")), pluginFileBytes(lines));
+    EXPECT_EQ(fileContents(path("a.sma")), pluginFileBytes(lines));
     EXPECT_EQ(entries(), QStringList{"a.sma"});
 }
 
@@ -231,7 +225,7 @@ TEST_F(SavePluginSource, WriteThatMakesNoProgressIsAWriteError)
     } catch (const SourceFileError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Stream write error"));
     }
-    EXPECT_EQ(readAll(path("a.sma")), QByteArray("previous"));
+    EXPECT_EQ(fileContents(path("a.sma")), QByteArray("previous"));
     EXPECT_EQ(entries(), QStringList{"a.sma"});
 }
 
