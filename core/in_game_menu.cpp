@@ -48,16 +48,17 @@ Cell escapedCell(const QByteArray& source, qsizetype& i)
 }
 
 // What one formatex call writes for `format`, the inside of its format
-// literal, before the buffer's end cuts it: the cells the compiler stores for
-// the literal, each as the byte the server cuts it to, up to a cell 0, which
-// ends the format; "%%" is one '%'. It is the only directive left, the figure
-// standing in place of %d already; any other '%' is kept as it is.
-QByteArray formatted(QStringView format)
+// literal, up to `room` bytes: the cells the compiler stores for the literal,
+// each as the byte the server cuts it to, up to a cell 0, which ends the
+// format; "%%" is one '%'. It is the only directive left, the figure standing
+// in place of %d already; any other '%' is kept as it is.
+QByteArray formatted(QStringView format, qsizetype room)
 {
     const QByteArray source = pluginSourceLineBytes(format);
     QByteArray text;
+    text.reserve(std::min(room, source.size()));
     bool percent = false; // a '%' cell read and not yet written
-    for (qsizetype i = 0; i < source.size();) {
+    for (qsizetype i = 0; i < source.size() && text.size() < room;) {
         const char c = source[i++];
         // A BEL is where the compiler joined continued lines, and it skips
         // it; a NUL would end the source line and is never written into a
@@ -65,8 +66,10 @@ QByteArray formatted(QStringView format)
         if (c == '\a' || c == '\0')
             continue;
         const Cell cell = c == '^' && i < source.size() ? escapedCell(source, i) : Cell(std::uint8_t(c));
-        if (cell == 0)
-            return text;
+        if (cell == 0) {
+            percent = false;
+            break;
+        }
         if (percent) {
             percent = false;
             text += '%';
@@ -80,6 +83,7 @@ QByteArray formatted(QStringView format)
     }
     if (percent)
         text += '%';
+    text.truncate(room);
     return text;
 }
 
@@ -142,10 +146,10 @@ int inGameMenuBytes(const MenuDefinition& definition)
     // back a character it cut short.
     QByteArray menu;
     const auto formatex = [&menu](QStringView format) {
-        const QByteArray text = formatted(format);
         const qsizetype room = kMenuBufferCells - 1 - menu.size();
-        menu += text.first(std::min(room, text.size()));
-        if (text.size() >= room)
+        const QByteArray text = formatted(format, room);
+        menu += text;
+        if (text.size() == room)
             menu.chop(brokenLastCharacterBytes(menu));
     };
     formatex(kMenuTitleFormat.toString()

@@ -1,6 +1,7 @@
 #include "picker.h"
 
 #include "picker_accessible.h"
+#include "wheel_focus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QUndoStack>
-#include <QWheelEvent>
 
 #include <limits>
 
@@ -173,11 +173,8 @@ void Picker::keyPressEvent(QKeyEvent* event)
 
 void Picker::wheelEvent(QWheelEvent* event)
 {
-    if (!hasFocus()) {
-        event->ignore();
-        return;
-    }
-    QComboBox::wheelEvent(event);
+    if (takesWheel(this, event))
+        QComboBox::wheelEvent(event);
 }
 
 void Picker::contextMenuEvent(QContextMenuEvent* event)
