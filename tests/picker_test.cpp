@@ -113,6 +113,16 @@ TEST_F(PickerTest, BackspaceDeletesTheHighlightAndLeavesNothingSelected)
     EXPECT_EQ(picker.currentIndex(), 12);
 }
 
+TEST_F(PickerTest, TextCutBackToAnEntrySelectsIt)
+{
+    typeText(&picker, "weapon_awpz");
+    ASSERT_EQ(picker.currentIndex(), -1);
+
+    QTest::keyClick(&picker, Qt::Key_Backspace);
+    EXPECT_EQ(picker.currentText(), u"weapon_awp");
+    EXPECT_EQ(picker.currentIndex(), 4);
+}
+
 struct InsideEdit {
     const char* name;
     int caret;
