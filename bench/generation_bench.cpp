@@ -4,6 +4,8 @@
 // to a folder made in the working directory, since a plugin is saved to disk
 // and a /tmp in memory would leave out the cost of reaching it.
 
+#include "files.h"
+#include "golden_definitions.h"
 #include "in_game_menu.h"
 #include "menu_definition.h"
 #include "plugin_source_generator.h"
@@ -26,36 +28,12 @@ namespace {
 
 const QString kSaveFolder = QStringLiteral("save-XXXXXX");
 
-// Every ability, a weapon and a round count for every entry.
-MenuDefinition fullDefinition()
-{
-    MenuDefinition definition;
-    definition.title = QStringLiteral("\\yVIP меню сервера");
-    const auto weapons = weaponNames();
-    for (int i = 0; i < kEntryCount; ++i) {
-        MenuEntry& entry = definition.entries[i];
-        entry.ability = abilityFromPosition(i);
-        entry.label = abilityListText(entry.ability).toString();
-        entry.weapon = weapons[i].toString();
-        entry.rounds = QString::number(i + 1);
-    }
-    return definition;
-}
-
 // Typed text of `size` characters, all ASCII so that characters are bytes,
 // with a quote, a percent sign and a user's own escape to rewrite now and then.
 QString labelOf(qsizetype size)
 {
     const QString pattern = QStringLiteral("Deagle + 16000$ \"VIP\" 100% ^n ");
     return pattern.repeated(size / pattern.size() + 1).left(size);
-}
-
-QByteArray fileBytes(const SourceBuffer& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += pluginSourceLineBytes(line) + "\r\n";
-    return bytes;
 }
 
 // The least a save can do: the bytes through the same system calls of an
@@ -73,15 +51,15 @@ bool saveInOneWrite(const QByteArray& bytes, const QString& path)
     return io.close(handle) == 0 && ok && io.replace(temporary, path) == 0;
 }
 
-// Generation plus save of a full definition, and the floor: the same bytes
+// Generation plus save of the definition with every ability, and the floor: the same bytes
 // saved in one write to the same file. The two take turns, each going first
 // every other time, since what a save costs drifts with the state of the
 // disk by more than the difference measured; turns cancel the drift.
 void SaveAgainstFloor(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    const MenuDefinition definition = fullDefinition();
-    const QByteArray bytes = fileBytes(generatePluginSource(definition));
+    const MenuDefinition definition = everyAbilityDefinition();
+    const QByteArray bytes = pluginFileBytes(generatePluginSource(definition));
     const QTemporaryDir dir(kSaveFolder);
     const QString path = dir.filePath(QStringLiteral("plugin.sma"));
     Clock::duration ours{}, floor{};
@@ -128,7 +106,7 @@ void countLabelBytes(benchmark::State& state)
 // The full definition with every label `size` characters long.
 MenuDefinition definitionWithLabels(qsizetype size)
 {
-    MenuDefinition definition = fullDefinition();
+    MenuDefinition definition = everyAbilityDefinition();
     for (MenuEntry& entry : definition.entries)
         entry.label = labelOf(size);
     return definition;

@@ -1,5 +1,6 @@
 #include "plugin_source_generator.h"
 
+#include <QStringEncoder>
 #include <QStringTokenizer>
 #include <QVarLengthArray>
 
@@ -161,20 +162,20 @@ set_user_maxspeed(id, 400.0)
 /*===Админ Менюшка===*/
 public adminmenu(id)
 {
-static menu[1024], len
+static menu[$menuCells$], len
 len = 0
 )";
 
 constexpr QStringView kTitleLine = uR"(
-len = formatex(menu[len], charsmax(menu) - len,  "$title$^n^n");
+len = formatex(menu[len], charsmax(menu) - len,  "$titleFormat$");
 )";
 
 constexpr QStringView kEntryLine = uR"(
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][$n$] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r$n$.\d$label$ \rЖдите %d $roundWord$^n" : "\r$n$.\w$label$^n", blockset[id][$n$])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][$n$] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "$unavailableEntryFormat$" : "$entryFormat$", blockset[id][$n$])
 )";
 
 constexpr QStringView kMenuEndAndHandlerStart = uR"(
-len += formatex(menu[len], charsmax(menu) - len, "\r0.\yВыход");
+len += formatex(menu[len], charsmax(menu) - len, "$exitFormat$");
 show_menu(id, KEYSMENU, menu, -1, "Menu");
 }
 /*===Фукций и т.д===*/
@@ -222,23 +223,63 @@ adminpeed[id] = false;
 }
 )";
 
-// The characters the compiler reads as an escape after a '^' in a string
-// literal; after any other it stops with error 027. 'x' starts a hexadecimal
-// code and a digit a decimal one, whose digits and ending ';' are ordinary
-// characters to us.
-bool startsPawnEscape(QChar c)
-{
-    switch (c.unicode()) {
-    case u'^': case u'"': case u'\'': case u'%':
-    case u'a': case u'b': case u'e': case u'f': case u'n': case u'r': case u't': case u'v':
-    case u'x':
-        return true;
-    default:
-        return c >= u'0' && c <= u'9';
+// The templates that hold the in-game menu's pieces, with the pieces in
+// place: made once, and then printed as any other template.
+struct MenuTemplates {
+    static QString withPieces(QStringView text)
+    {
+        return text.toString()
+            .replace(QStringLiteral("$menuCells$"), QString::number(kMenuBufferCells))
+            .replace(QStringLiteral("$titleFormat$"), kMenuTitleFormat.toString())
+            .replace(QStringLiteral("$unavailableEntryFormat$"), kMenuUnavailableEntryFormat.toString())
+            .replace(QStringLiteral("$entryFormat$"), kMenuEntryFormat.toString())
+            .replace(QStringLiteral("$exitFormat$"), kMenuExitFormat.toString());
     }
+
+    QString start = withPieces(kGlobalsHooksAndMenuStart);
+    QString title = withPieces(kTitleLine);
+    QString entry = withPieces(kEntryLine);
+    QString end = withPieces(kMenuEndAndHandlerStart);
+};
+
+const MenuTemplates& menuTemplates()
+{
+    static const MenuTemplates templates;
+    return templates;
 }
 
 } // namespace
+
+void appendPluginSourceLineBytes(QByteArray& bytes, QStringView line)
+{
+    // Unlike QString::toUtf8, the encoder writes U+FFFD for an unpaired
+    // surrogate; stateless, since a surrogate at the end of one line must not
+    // pair with one opening the next.
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype start = bytes.size();
+    bytes.resize(start + utf8.requiredSpace(line.size()));
+    bytes.truncate(utf8.appendToBuffer(bytes.data() + start, line) - bytes.constData());
+}
+
+QByteArray pluginSourceLineBytes(QStringView line)
+{
+    QByteArray bytes;
+    appendPluginSourceLineBytes(bytes, line);
+    return bytes;
+}
+
+QStringView menuRoundWord(int entryIndex)
+{
+    return entryIndex == 0 ? u"раунд" : u"раунд(ов)";
+}
+
+bool startsPawnEscape(QChar c)
+{
+    for (const PawnEscape& escape : kPawnCharacterEscapes)
+        if (c == escape.letter)
+            return true;
+    return c == u'x' || (c >= u'0' && c <= u'9');
+}
 
 QString pawnStringText(QStringView typed, PawnLiteral kind)
 {
@@ -300,16 +341,17 @@ SourceBuffer generatePluginSource(const MenuDefinition& definition)
         printer.print(kRoundDefine, {{u"n", digit(i + 1)}, {u"rounds", rounds}});
     }
 
-    printer.print(kGlobalsHooksAndMenuStart);
-    printer.print(kTitleLine,
+    const MenuTemplates& menu = menuTemplates();
+    printer.print(menu.start);
+    printer.print(menu.title,
                   {{u"title", pawnStringText(definition.title, PawnLiteral::FormatString)}});
     for (int i = 0; i < kEntryCount; ++i) {
         const QString label = pawnStringText(entries[i].label, PawnLiteral::FormatString);
-        const QStringView roundWord = i == 0 ? u"раунд" : u"раунд(ов)";
-        printer.print(kEntryLine, {{u"n", digit(i + 1)}, {u"label", label}, {u"roundWord", roundWord}});
+        printer.print(menu.entry,
+                      {{u"n", digit(i + 1)}, {u"label", label}, {u"roundWord", menuRoundWord(i)}});
     }
 
-    printer.print(kMenuEndAndHandlerStart);
+    printer.print(menu.end);
     for (int i = 0; i < kEntryCount; ++i) {
         const MenuEntry& entry = entries[i];
         const QStringView n = digit(i + 1);

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringEncoder>
 
 namespace {
 
@@ -21,17 +20,6 @@ QString reasonText(QString reason)
     while (!reason.isEmpty() && (reason.back().isSpace() || reason.back() == u'.'))
         reason.chop(1);
     return reason;
-}
-
-void appendLineBytes(QByteArray& bytes, QStringView line)
-{
-    // Unlike QString::toUtf8, the encoder writes U+FFFD for an unpaired
-    // surrogate; stateless, since a surrogate at the end of one line must not
-    // pair with one opening the next.
-    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const qsizetype start = bytes.size();
-    bytes.resize(start + utf8.requiredSpace(line.size()));
-    bytes.truncate(utf8.appendToBuffer(bytes.data() + start, line) - bytes.constData());
 }
 
 bool writeAll(WriterIo& io, WriterIo::Handle handle, const QByteArray& bytes)
@@ -88,7 +76,7 @@ void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& 
     bool written = true;
     QByteArray chunk;
     for (qsizetype i = 0; written && i < lines.size(); ++i) {
-        appendLineBytes(chunk, lines[i]);
+        appendPluginSourceLineBytes(chunk, lines[i]);
         chunk.append("\r\n", 2);
         if (chunk.size() >= kPluginSourceChunkBytes || i + 1 == lines.size()) {
             written = writeAll(io, handle, chunk);
@@ -107,13 +95,6 @@ void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& 
         io.remove(temporary);
         throwCannotCreate(path, io.errorText(error));
     }
-}
-
-QByteArray pluginSourceLineBytes(QStringView line)
-{
-    QByteArray bytes;
-    appendLineBytes(bytes, line);
-    return bytes;
 }
 
 QString pluginSourcePath(const QString& chosenName, int filterIndex)

@@ -39,10 +39,6 @@ inline constexpr qsizetype kPluginSourceChunkBytes = 64 * 1024;
 // The same through `io`, which tests use to make a system call fail.
 void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& io);
 
-// One line as savePluginSource writes it, without its line end: UTF-8, an
-// unpaired surrogate as U+FFFD, so the bytes are always valid UTF-8.
-QByteArray pluginSourceLineBytes(QStringView line);
-
 // The path to write for the Save dialog's choice. The first filter stands for
 // ".sma", which is appended unless the name already ends in it (letter case
 // ignored); with any other filter the name is taken as chosen.

@@ -3,6 +3,7 @@
 #include "source_file_writer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -59,7 +60,9 @@ AmxrunResult runPlugin(const AmxxToolchain& toolchain, const SourceBuffer& sourc
         return result;
     }
 
-    const Run played = run(runner, QStringList{amxx} + events, dir.path());
+    const QString dumps = dir.filePath(QStringLiteral("menus"));
+    QDir().mkpath(dumps);
+    const Run played = run(runner, QStringList{QStringLiteral("--dump"), dumps, amxx} + events, dir.path());
     result.log = played.output;
     if (!played.finished || played.exitCode != 0) {
         result.failure = QStringLiteral("amxrun failed (exit %1):\n%2").arg(played.exitCode).arg(played.output);
@@ -69,5 +72,13 @@ AmxrunResult runPlugin(const AmxxToolchain& toolchain, const SourceBuffer& sourc
                                           QRegularExpression::MultilineOption);
     for (const QRegularExpressionMatch& match : shown.globalMatch(played.output))
         result.menuLengths.append(match.captured(1).toInt());
+    for (const QFileInfo& dump : QDir(dumps).entryInfoList(QDir::Files, QDir::Name)) {
+        QFile file(dump.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            result.failure = QStringLiteral("cannot read %1").arg(dump.filePath());
+            return result;
+        }
+        result.menuTexts.append(file.readAll());
+    }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "amxx_toolchain.h"
 #include "plugin_source_generator.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,11 @@ struct AmxrunResult {
     QString failure;
     // The runner's whole log.
     QString log;
-    // The byte length of every show_menu text, in order.
+    // The byte length of every show_menu text, in order, as the server
+    // reads it: up to the first cell 0.
     QList<int> menuLengths;
+    // Every show_menu text as a C string: up to its first zero byte.
+    QList<QByteArray> menuTexts;
 };
 
 // Saves `source` as savePluginSource writes it, compiles it and plays

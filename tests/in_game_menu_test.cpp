@@ -17,9 +17,11 @@ struct BytesCase {
 void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
 
 // Entry 1 of the untouched definition, "\r1.\dПункт 1 \rЖдите 0 раунд" and
-// its line feed, is 45 of the 502 bytes; its label "Пункт 1" is 12.
+// its line feed, is 45 of the 502 bytes; its label "Пункт 1" is 12. The title
+// is 31 bytes, and 39 come before entry 1's label.
 constexpr int kUntouched = 502;
 constexpr int kFirstLabel = 12;
+constexpr int kBeforeFirstLabel = 39;
 
 std::function<void(MenuDefinition&)> firstLabel(const QString& label)
 {
@@ -72,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"TrailingCaret", firstLabel("up^"), kUntouched - kFirstLabel + 3},
         // A cell 0 ends entry 1's formatex after "\r1.\dдо".
         BytesCase{"NulEscapeEndsItsLine", firstLabel("до^0;после"), kUntouched - 45 + 10},
+        // The server reads the text up to a cell that is a multiple of 256,
+        // cut to a zero byte. Entry 9's line is 51 bytes and the exit's 16.
+        BytesCase{"CellOf256EndsTheMenu", firstLabel("до^256после"), kBeforeFirstLabel + 4},
+        BytesCase{"HexCellOf256EndsTheMenu", [](MenuDefinition& d) { d.title = "ab^x100;cd"; }, 2},
+        BytesCase{"CellOf256InTheLastLabel", [](MenuDefinition& d) { d.entries[8].label = "^512"; },
+                  kUntouched - 16 - 51 + 6},
         BytesCase{"BelIsDropped", firstLabel("a\ab"), kUntouched - kFirstLabel + 2},
         BytesCase{"LineBreaksInTheTitle", [](MenuDefinition& d) { d.title = "a\r\nb"; }, kUntouched - 31 + 4},
         BytesCase{"PercentIsOneByte", firstLabel("100% %d %s"), kUntouched - kFirstLabel + 10},
@@ -106,20 +114,33 @@ namespace {
 // The menu the generated source spells, for texts that hold no escape, '%'
 // or quote: the unavailable branch of each entry's format with its figure in
 // place of %d, ^n as one line feed. It ties the count to the generator's own
-// menu lines in any clone, where the Pawn machine's check may not run.
+// menu lines in any clone, where the Pawn machine's check may not run. The
+// title's call is the one "len = formatex", the exit's the last "len +=
+// formatex".
 int menuBytesSpelledBy(const SourceBuffer& lines, const MenuDefinition& definition)
 {
     const auto between = [](const QString& line, QStringView open, QStringView close) {
         const qsizetype from = line.indexOf(open) + open.size();
         return line.mid(from, line.indexOf(close, from) - from);
     };
-    QString menu = between(lines.at(64), u"len,  \"", u"\");");
+    QStringList title, appended;
+    for (const QString& line : lines) {
+        if (line.startsWith(u"len = formatex("))
+            title.append(line);
+        else if (line.startsWith(u"len += formatex("))
+            appended.append(line);
+    }
+    if (title.size() != 1 || appended.size() != kEntryCount + 1) {
+        ADD_FAILURE() << "formatex calls: " << title.size() << " title, " << appended.size() << " others";
+        return -1;
+    }
+    QString menu = between(title.first(), u"len,  \"", u"\");");
     for (int i = 0; i < kEntryCount; ++i) {
         const MenuEntry& entry = definition.entries[i];
         const QString figure = entry.ability == Ability::AbilityNone ? QStringLiteral("0") : entry.rounds;
-        menu += between(lines.at(65 + i), u"? \"", u"\" : \"").replace(QStringLiteral("%d"), figure);
+        menu += between(appended.at(i), u"? \"", u"\" : \"").replace(QStringLiteral("%d"), figure);
     }
-    menu += between(lines.at(74), u"len, \"", u"\");");
+    menu += between(appended.last(), u"len, \"", u"\");");
     return int(menu.replace(QStringLiteral("^n"), QStringLiteral("\n")).toUtf8().size());
 }
 

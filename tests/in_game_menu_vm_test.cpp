@@ -115,4 +115,24 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const testing::TestParamInfo<VmCase>& info) { return std::string(info.param.name); });
 
+// The server keeps the cell 256 in the buffer and cuts it to a zero byte when
+// it reads the text, so the menu the player gets ends there.
+TEST(InGameMenuInTheVm, CellOfAMultipleOf256EndsTheMenu)
+{
+    const std::optional<AmxxToolchain> toolchain = amxxToolchainForTest();
+    if (!toolchain)
+        return;
+
+    for (const QString& label : {QStringLiteral("до^256после"), QStringLiteral("^x100;")}) {
+        MenuDefinition definition;
+        definition.entries[2].label = label;
+        const AmxrunResult result =
+            runPlugin(*toolchain, generatePluginSource(definition), longestFormEvents(definition));
+        ASSERT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
+        ASSERT_FALSE(result.menuTexts.isEmpty()) << result.log.toStdString();
+        EXPECT_EQ(inGameMenuBytes(definition), result.menuTexts.last().size()) << result.log.toStdString();
+        EXPECT_LT(inGameMenuBytes(definition), result.menuLengths.last()) << result.log.toStdString();
+    }
+}
+
 } // namespace

@@ -1,13 +1,6 @@
 #include "pawn_literals.h"
 
-namespace {
-
-bool startsEscape(QChar c)
-{
-    return QStringView(u"^\"'%abefnrtvx0123456789").contains(c);
-}
-
-} // namespace
+#include "plugin_source_generator.h"
 
 PawnLineEnd pawnLineEnd(QStringView line)
 {
@@ -31,7 +24,7 @@ PawnLineEnd pawnLineEnd(QStringView line)
             break;
         case PawnLineEnd::InStringLiteral:
             if (c == u'^') {
-                if (i + 1 < line.size() && !startsEscape(next))
+                if (i + 1 < line.size() && !startsPawnEscape(next))
                     return PawnLineEnd::UnknownEscape;
                 ++i; // the digits of ^x41 and ^65 are ordinary characters
             } else if (c == u'"') {

@@ -40,6 +40,17 @@ TEST_F(PickerTest, StartsWithThePromptAndNothingSelected)
     EXPECT_EQ(picker.maxVisibleItems(), 8);
 }
 
+// The selected entry is the one the text spells, so that a text cut short by
+// Backspace, or typed on past an entry, selects none.
+TEST(PickerCatalogues, NoEntryBeginsWithAnother)
+{
+    for (const QStringList& entries : {weaponListTexts(), abilityListTexts()})
+        for (const QString& entry : entries)
+            for (const QString& other : entries)
+                EXPECT_TRUE(&entry == &other || !other.startsWith(entry, Qt::CaseInsensitive))
+                    << other.toStdString() << " begins with " << entry.toStdString();
+}
+
 struct Typing {
     const char* name;
     QString typed;
@@ -100,6 +111,16 @@ TEST_F(PickerTest, BackspaceDeletesTheHighlightAndLeavesNothingSelected)
     typeText(&picker, "e");
     EXPECT_EQ(picker.currentText(), u"weapon_elite");
     EXPECT_EQ(picker.currentIndex(), 12);
+}
+
+TEST_F(PickerTest, TextCutBackToAnEntrySelectsIt)
+{
+    typeText(&picker, "weapon_awpz");
+    ASSERT_EQ(picker.currentIndex(), -1);
+
+    QTest::keyClick(&picker, Qt::Key_Backspace);
+    EXPECT_EQ(picker.currentText(), u"weapon_awp");
+    EXPECT_EQ(picker.currentIndex(), 4);
 }
 
 struct InsideEdit {

@@ -1,6 +1,7 @@
 #include "picker.h"
 
 #include "picker_accessible.h"
+#include "wheel_focus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScopedValueRollback>
-#include <QWheelEvent>
+#include <QUndoStack>
 
 #include <limits>
 
@@ -54,7 +55,48 @@ bool isRedo(const QKeyEvent* event)
 
 } // namespace
 
-Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent) : QComboBox(parent)
+class Picker::Edit : public QUndoCommand {
+public:
+    Edit(Picker& picker, const State& before, const State& after, EditKind kind)
+        : picker_(picker), before_(before), after_(after), kind_(kind)
+    {
+        // A key of a run may leave the text as it was (typing on along the
+        // completed entry): it only extends the run, or is dropped.
+        setObsolete(before_.text == after_.text);
+    }
+
+    int id() const override { return kind_ == EditKind::Other ? -1 : int(kind_); }
+
+    bool mergeWith(const QUndoCommand* next) override
+    {
+        const auto* edit = static_cast<const Edit*>(next);
+        if (!picker_.extendable_ || edit->before_ != after_)
+            return false;
+        after_ = edit->after_;
+        setObsolete(before_.text == after_.text);
+        return true;
+    }
+
+    void undo() override { picker_.restore(before_); }
+
+    void redo() override
+    {
+        // Pushed once it is already shown.
+        if (!pushed_)
+            picker_.restore(after_);
+        pushed_ = false;
+    }
+
+private:
+    Picker& picker_;
+    State before_;
+    State after_;
+    EditKind kind_;
+    bool pushed_ = true;
+};
+
+Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent)
+    : QComboBox(parent), history_(new QUndoStack(this))
 {
     installPickerAccessibility();
     // Completion is this class's own: Qt's inline completer keeps the typed
@@ -79,17 +121,16 @@ Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent) : 
     // another control must leave it alone.
     setFocusPolicy(Qt::StrongFocus);
     addItems(items);
-    setState({prompt.toString(), int(prompt.size()), int(prompt.size()), -1});
+    setState({prompt.toString(), int(prompt.size()), int(prompt.size())});
     settled_ = state();
 
-    // Edits other than typing and Backspace (Delete, paste, cut, drops)
-    // select the entry the text now spells exactly, or none.
+    // Edits other than typing: Backspace, Delete, paste, cut, drops.
     connect(edit, &QLineEdit::textEdited, this, [this] {
         if (changing_)
             return;
         {
             const QScopedValueRollback changing(changing_, true);
-            selectExactMatch();
+            setState(state());
         }
         record(keyEditKind_);
     });
@@ -105,46 +146,35 @@ Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent) : 
 void Picker::keyPressEvent(QKeyEvent* event)
 {
     if (isRedo(event)) {
-        redo();
+        history_->redo();
         return;
     }
     if (isUndo(event)) {
-        undo();
-        return;
-    }
-    QLineEdit* edit = lineEdit();
-    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
-        {
-            const QScopedValueRollback changing(changing_, true);
-            edit->backspace();
-            State unselected = state();
-            unselected.index = -1;
-            setState(unselected);
-        }
-        record(EditKind::Backspace);
+        history_->undo();
         return;
     }
     if (isTyping(event)) {
         {
             const QScopedValueRollback changing(changing_, true);
-            edit->insert(event->text());
+            lineEdit()->insert(event->text());
             completeTyped();
         }
         record(EditKind::Typing);
         return;
     }
-    const bool plainDelete = event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier;
-    const QScopedValueRollback kind(keyEditKind_, plainDelete ? EditKind::Delete : EditKind::Other);
+    EditKind kind = EditKind::Other;
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Backspace)
+        kind = EditKind::Backspace;
+    else if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Delete)
+        kind = EditKind::Delete;
+    const QScopedValueRollback editKind(keyEditKind_, kind);
     QComboBox::keyPressEvent(event);
 }
 
 void Picker::wheelEvent(QWheelEvent* event)
 {
-    if (!hasFocus()) {
-        event->ignore();
-        return;
-    }
-    QComboBox::wheelEvent(event);
+    if (takesWheel(this, event))
+        QComboBox::wheelEvent(event);
 }
 
 void Picker::contextMenuEvent(QContextMenuEvent* event)
@@ -152,17 +182,20 @@ void Picker::contextMenuEvent(QContextMenuEvent* event)
     QLineEdit* edit = lineEdit();
     QMenu* menu = edit->createStandardContextMenu();
     // The edit's own Undo and Redo would know only what came after
-    // QComboBox last rewrote its text. Qt 6.4 names the menu's actions by
-    // their text alone, which it translates in QLineEdit's context.
-    const QString undoText = QLineEdit::tr("&Undo");
-    const QString redoText = QLineEdit::tr("&Redo");
+    // QComboBox last rewrote its text: they become the picker's. Qt 6.4
+    // connects them by name, later versions may by address.
+    const auto takeOver = [edit](QAction* action, const char* slot, void (QLineEdit::*method)()) {
+        return disconnect(action, SIGNAL(triggered()), edit, slot) ||
+               disconnect(action, &QAction::triggered, edit, method);
+    };
     for (QAction* action : menu->actions()) {
-        const bool undoAction = action->text().startsWith(undoText);
-        if (!undoAction && !action->text().startsWith(redoText))
-            continue;
-        action->disconnect(edit);
-        action->setEnabled(!(undoAction ? undoStack_ : redoStack_).isEmpty());
-        connect(action, &QAction::triggered, this, undoAction ? &Picker::undo : &Picker::redo);
+        if (takeOver(action, SLOT(undo()), &QLineEdit::undo)) {
+            action->setEnabled(history_->canUndo());
+            connect(action, &QAction::triggered, history_, &QUndoStack::undo);
+        } else if (takeOver(action, SLOT(redo()), &QLineEdit::redo)) {
+            action->setEnabled(history_->canRedo());
+            connect(action, &QAction::triggered, history_, &QUndoStack::redo);
+        }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
@@ -175,12 +208,12 @@ Picker::State Picker::state() const
     int anchor = cursor;
     if (edit->hasSelectedText())
         anchor = edit->selectionStart() == cursor ? edit->selectionEnd() : edit->selectionStart();
-    return {edit->text(), cursor, anchor, currentIndex()};
+    return {edit->text(), cursor, anchor};
 }
 
 void Picker::setState(const State& state)
 {
-    setCurrentIndex(state.index);
+    setCurrentIndex(findText(state.text, Qt::MatchExactly | Qt::MatchCaseSensitive));
     QLineEdit* edit = lineEdit();
     if (edit->text() != state.text)
         edit->setText(state.text);
@@ -193,40 +226,26 @@ void Picker::setState(const State& state)
 void Picker::completeTyped()
 {
     const State typed = state();
-    if (typed.cursor != typed.text.size()) {
-        // Typing inside the text, not at its end: nothing to complete.
-        selectExactMatch();
-        return;
-    }
-    for (int i = 0; i < count(); ++i) {
-        const QString item = itemText(i);
-        if (item.startsWith(typed.text, Qt::CaseInsensitive)) {
-            // Caret after the typed part, the completed rest highlighted.
-            setState({item, typed.cursor, int(item.size()), i});
-            return;
+    if (typed.cursor == typed.text.size()) {
+        for (int i = 0; i < count(); ++i) {
+            const QString item = itemText(i);
+            if (item.startsWith(typed.text, Qt::CaseInsensitive)) {
+                // Caret after the typed part, the completed rest highlighted.
+                setState({item, typed.cursor, int(item.size())});
+                return;
+            }
         }
     }
-    setState({typed.text, typed.cursor, typed.cursor, -1});
-}
-
-void Picker::selectExactMatch()
-{
-    State matched = state();
-    matched.index = findText(matched.text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    setState(matched);
+    setState(typed);
 }
 
 void Picker::record(EditKind kind)
 {
     const State now = state();
-    if (extendable_ && kind != EditKind::Other && !undoStack_.isEmpty() && undoStack_.last().kind == kind &&
-        undoStack_.last().after == settled_) {
-        undoStack_.last().after = now;
-    } else if (now.text != settled_.text || now.index != settled_.index) {
-        redoStack_.clear();
-        undoStack_.append({settled_, now, kind});
+    const int top = history_->index();
+    history_->push(new Edit(*this, settled_, now, kind));
+    if (history_->index() != top)
         extendable_ = true;
-    }
     settled_ = now;
 }
 
@@ -236,7 +255,7 @@ void Picker::noteCaretMove()
         return;
     // Mid-edit the text already differs; the edit itself is recorded next.
     const State now = state();
-    if (now.text == settled_.text && now.index == settled_.index)
+    if (now.text == settled_.text)
         settled_ = now;
 }
 
@@ -248,22 +267,4 @@ void Picker::restore(const State& state)
     }
     settled_ = this->state();
     extendable_ = false;
-}
-
-void Picker::undo()
-{
-    if (undoStack_.isEmpty())
-        return;
-    const Edit edit = undoStack_.takeLast();
-    restore(edit.before);
-    redoStack_.append(edit);
-}
-
-void Picker::redo()
-{
-    if (redoStack_.isEmpty())
-        return;
-    const Edit edit = redoStack_.takeLast();
-    restore(edit.after);
-    undoStack_.append(edit);
 }

@@ -1,21 +1,23 @@
 #pragma once
 
 #include <QComboBox>
-#include <QList>
+
+class QUndoStack;
 
 // An editable drop-down list whose typing completes to the first list entry
-// that begins with what was typed (letter case ignored) and selects it; the
-// completed rest is highlighted, so typing on replaces it. Typed text never
-// becomes a new list entry.
+// that begins with what was typed (letter case ignored); the completed rest
+// is highlighted, so typing on replaces it. The selected entry is always the
+// one the text spells exactly (none: -1); no entry of a picker's list begins
+// with another, so a text cut short by Backspace selects none. Typed text
+// never becomes a new list entry.
 //
 // The completed text takes the entry's own spelling, typed part included:
 // the text is what gets generated, and weapon entity names are
 // case-sensitive on the server.
 //
 // Undo and redo (Ctrl+Z; Ctrl+Shift+Z or Ctrl+Y; the context menu) step back
-// and forth through the edits, each restoring the text, its caret and the
-// entry that was selected with it. The wheel changes the entry only while
-// the picker has the focus.
+// and forth through the edits, each restoring the text, its caret and so the
+// entry. The wheel changes the entry only while the picker has the focus.
 class Picker : public QComboBox {
     Q_OBJECT
 
@@ -28,42 +30,36 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // What the picker shows: the text, the caret with the selection's other
-    // end (`anchor`, the caret itself when nothing is selected), and the
-    // selected entry (-1: none).
+    // What the picker shows: the text, and the caret with the selection's
+    // other end (`anchor`, the caret itself when nothing is selected).
     struct State {
         QString text;
         int cursor = 0;
         int anchor = 0;
-        int index = -1;
         bool operator==(const State&) const = default;
     };
     // Runs of typing, of Backspace and of Delete each undo as one, as in a
     // plain QLineEdit.
     enum class EditKind { Typing, Backspace, Delete, Other };
-    struct Edit {
-        State before, after;
-        EditKind kind;
-    };
+    class Edit;
 
     State state() const;
+    // Shows `state` and selects the entry its text spells.
     void setState(const State& state);
     void completeTyped();
-    void selectExactMatch();
     // Takes the change from `settled_` to what is shown now into the history.
     void record(EditKind kind);
     void noteCaretMove();
     void restore(const State& state);
-    void undo();
-    void redo();
 
     // QComboBox rewrites the edit's text whenever it sets the selected entry
     // (to the entry's text, or empty for none), and that clears the edit's
     // own undo history; so the picker keeps its own.
-    QList<Edit> undoStack_;
-    QList<Edit> redoStack_;
+    QUndoStack* history_;
     // As last recorded, restored or moved to by the caret.
     State settled_;
+    // The last edit may take in the next one of its kind: not once undone,
+    // redone or followed by a caret move.
     bool extendable_ = false;
     // The kind of edit made by the key QComboBox is handling, if it edits.
     EditKind keyEditKind_ = EditKind::Other;

@@ -1,11 +1,12 @@
 #include "round_spin_edit.h"
 
+#include "wheel_focus.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -141,9 +142,6 @@ void RoundSpinEdit::keyPressEvent(QKeyEvent* event)
 
 void RoundSpinEdit::wheelEvent(QWheelEvent* event)
 {
-    if (!hasFocus()) {
-        event->ignore();
-        return;
-    }
-    QAbstractSpinBox::wheelEvent(event);
+    if (takesWheel(this, event))
+        QAbstractSpinBox::wheelEvent(event);
 }

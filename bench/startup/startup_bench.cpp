@@ -3,9 +3,7 @@
 // fresh processes and run in turns, so that all see the same machine: under
 // the offscreen platform, and under the X server that DISPLAY names if there
 // is one. The figures that count are the ratios; absolute times on a shared
-// machine are noise.
-#include <benchmark/benchmark.h>
-
+// machine are noise. Usage: startup_bench [TURNS] (31 unless given).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -71,7 +69,7 @@ ProbeRun runProbe(const char* path, const char* argument)
     return run;
 }
 
-// Medians of the last run on one platform, for the table.
+// Medians over the turns on one platform, for the table.
 struct Figures {
     double vipmenuMs = 0, emptyMs = 0, textMs = 0, vipmenuRssKb = 0, emptyRssKb = 0, textRssKb = 0;
     // Medians of the ratios within each turn, which a slow spell of the
@@ -96,9 +94,7 @@ std::vector<std::string> platforms()
     return names;
 }
 
-std::vector<Figures> figures;
-
-void StartUpAndPeakMemory(benchmark::State& state, std::string platform, size_t slot)
+Figures measure(const std::string& platform, int turns)
 {
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     const char* saveFolder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
@@ -107,10 +103,10 @@ void StartUpAndPeakMemory(benchmark::State& state, std::string platform, size_t 
     runProbe(MINIMAL_PROBE, "text");
 
     std::vector<double> vipmenuMs, emptyMs, textMs, vipmenuRss, emptyRss, textRss, textRatio, emptyRatio;
-    bool vipmenuFirst = true;
-    for (auto _ : state) {
+    for (int turn = 0; turn < turns; ++turn) {
         // Each goes first every other turn, so that neither always starts on
         // caches the other has warmed.
+        const bool vipmenuFirst = turn % 2 == 0;
         ProbeRun vipmenu, empty, withText;
         if (vipmenuFirst)
             vipmenu = runProbe(VIPMENU_PROBE, saveFolder);
@@ -118,8 +114,6 @@ void StartUpAndPeakMemory(benchmark::State& state, std::string platform, size_t 
         withText = runProbe(MINIMAL_PROBE, "text");
         if (!vipmenuFirst)
             vipmenu = runProbe(VIPMENU_PROBE, saveFolder);
-        vipmenuFirst = !vipmenuFirst;
-        state.SetIterationTime((vipmenu.paintedMs + empty.paintedMs + withText.paintedMs) / 1000);
         vipmenuMs.push_back(vipmenu.paintedMs);
         emptyMs.push_back(empty.paintedMs);
         textMs.push_back(withText.paintedMs);
@@ -129,56 +123,43 @@ void StartUpAndPeakMemory(benchmark::State& state, std::string platform, size_t 
         textRatio.push_back(vipmenu.paintedMs / withText.paintedMs);
         emptyRatio.push_back(vipmenu.paintedMs / empty.paintedMs);
     }
-    figures.at(slot) = {median(vipmenuMs),  median(emptyMs),  median(textMs),    median(vipmenuRss),
-                        median(emptyRss),   median(textRss),  median(textRatio), median(emptyRatio)};
-    state.counters["startup_ratio"] = median(textRatio);
-    state.counters["rss_ratio"] = median(vipmenuRss) / median(textRss);
+    return {median(vipmenuMs), median(emptyMs),  median(textMs),    median(vipmenuRss),
+            median(emptyRss),  median(textRss),  median(textRatio), median(emptyRatio)};
+}
+
+// The figures as rows of bench/run's table.
+void printRows(const std::string& platform, const Figures& f)
+{
+    const char* on = platform == "xcb" ? "X server (Xvfb)" : "offscreen";
+    const auto row = [on](const char* figure, double measured, const char* unit, const char* goal) {
+        std::printf("| %s, %s | %.2f%s | %s |\n", figure, on, measured, unit, goal);
+    };
+    row("start-up to first paint ÷ a 609x360 window with one line of text", f.textRatio, "x", "at most 1.20x");
+    row("peak memory after Create and Save ÷ the window with text's", f.vipmenuRssKb / f.textRssKb, "x",
+        "at most 1.20x");
+    row("start-up to first paint ÷ the same window empty", f.emptyRatio, "x", "");
+    row("start-up to first paint, vipmenu-maker", f.vipmenuMs, " ms", "");
+    row("start-up to first paint, window with text", f.textMs, " ms", "");
+    row("start-up to first paint, empty window", f.emptyMs, " ms", "");
+    row("peak memory, vipmenu-maker", f.vipmenuRssKb / 1024, " MiB", "");
+    row("peak memory, window with text", f.textRssKb / 1024, " MiB", "");
 }
 
 } // namespace
 
-// The figures go out as rows of bench/run's table, not as the library's
-// report.
-class Quiet : public benchmark::BenchmarkReporter {
-public:
-    bool ReportContext(const Context&) override { return true; }
-    void ReportRuns(const std::vector<Run>&) override {}
-};
-
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> names = platforms();
-    figures.resize(names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        benchmark::RegisterBenchmark(("StartUpAndPeakMemory/" + names[i]).c_str(), StartUpAndPeakMemory, names[i], i)
-            ->UseManualTime()
-            ->Iterations(31)
-            ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    Quiet quiet;
+    const int turns = argc > 1 ? std::atoi(argv[1]) : 31;
+    if (turns < 1) {
+        std::fprintf(stderr, "usage: startup_bench [TURNS]\n");
+        return 2;
+    }
     try {
-        benchmark::RunSpecifiedBenchmarks(&quiet);
+        for (const std::string& platform : platforms())
+            printRows(platform, measure(platform, turns));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "start-up benchmark failed: %s\n", error.what());
         return 1;
-    }
-    benchmark::Shutdown();
-    for (size_t i = 0; i < names.size(); ++i) {
-        const Figures& f = figures[i];
-        const char* on = names[i] == "xcb" ? "X server (Xvfb)" : "offscreen";
-        const auto row = [on](const char* figure, double measured, const char* unit, const char* goal) {
-            std::printf("| %s, %s | %.2f%s | %s |\n", figure, on, measured, unit, goal);
-        };
-        row("start-up to first paint ÷ a 609x360 window with one line of text", f.textRatio, "x",
-            "at most 1.20x");
-        row("peak memory after Create and Save ÷ the window with text's", f.vipmenuRssKb / f.textRssKb, "x",
-            "at most 1.20x");
-        row("start-up to first paint ÷ the same window empty", f.emptyRatio, "x", "");
-        row("start-up to first paint, vipmenu-maker", f.vipmenuMs, " ms", "");
-        row("start-up to first paint, window with text", f.textMs, " ms", "");
-        row("start-up to first paint, empty window", f.emptyMs, " ms", "");
-        row("peak memory, vipmenu-maker", f.vipmenuRssKb / 1024, " MiB", "");
-        row("peak memory, window with text", f.textRssKb / 1024, " MiB", "");
     }
     return 0;
 }
