@@ -3,6 +3,7 @@
 #include "source_file_writer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int kTimeoutMs = 60'000;
-
 
 struct Run {
     bool finished = false;
@@ -59,7 +59,8 @@ AmxrunResult runPlugin(const AmxxToolchain& toolchain, const SourceBuffer& sourc
         return result;
     }
 
-    const Run played = run(runner, QStringList{amxx} + events, dir.path());
+    const QString menus = dir.filePath(QStringLiteral("menus"));
+    const Run played = run(runner, QStringList{QStringLiteral("--dump"), menus, amxx} + events, dir.path());
     result.log = played.output;
     if (!played.finished || played.exitCode != 0) {
         result.failure = QStringLiteral("amxrun failed (exit %1):\n%2").arg(played.exitCode).arg(played.output);
@@ -69,5 +70,14 @@ AmxrunResult runPlugin(const AmxxToolchain& toolchain, const SourceBuffer& sourc
                                           QRegularExpression::MultilineOption);
     for (const QRegularExpressionMatch& match : shown.globalMatch(played.output))
         result.menuLengths.append(match.captured(1).toInt());
+    // menu01.txt, menu02.txt, ..., menu100.txt: numbered in the order shown.
+    for (int n = 1;; ++n) {
+        QFile file(QDir(menus).filePath(QStringLiteral("menu%1.txt").arg(n, 2, 10, QChar(u'0'))));
+        if (!file.open(QIODevice::ReadOnly))
+            break;
+        result.menus.append(QString::fromUtf8(file.readAll()));
+    }
+    if (result.menus.size() != result.menuLengths.size())
+        result.failure = QStringLiteral("amxrun logged %1 menus but wrote %2").arg(result.menuLengths.size()).arg(result.menus.size());
     return result;
 }

@@ -19,6 +19,9 @@ struct AmxrunResult {
     QString log;
     // The byte length of every show_menu text, in order.
     QList<int> menuLengths;
+    // Every show_menu text, in order, as the server would send it (UTF-8
+    // decoded).
+    QStringList menus;
 };
 
 // Saves `source` as savePluginSource writes it, compiles it and plays
