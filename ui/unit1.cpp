@@ -334,16 +334,17 @@ void TForm1::createMenuBytesLine()
 
 void TForm1::showFieldsState()
 {
-    showMenuBytes();
-    showWarnings(menuDefinition());
+    const MenuDefinition definition = menuDefinition();
+    showMenuBytes(definition);
+    showWarnings(definition);
     placeMenuLines();
 }
 
 // Counted afresh on every change: the count reads each text once and
 // generates nothing.
-void TForm1::showMenuBytes()
+void TForm1::showMenuBytes(const MenuDefinition& definition)
 {
-    const int bytes = inGameMenuBytes(menuDefinition());
+    const int bytes = inGameMenuBytes(definition);
     if (bytes <= kInGameMenuLimit) {
         Label6->setText(QStringLiteral("Меню в игре: %1 из %2 байт").arg(bytes).arg(kInGameMenuLimit));
         setTextColour(Label6, palette().color(QPalette::WindowText));
@@ -369,10 +370,14 @@ void TForm1::showWarnings(const MenuDefinition& definition)
         auto& sentences = warning.field == MenuWarning::Field::Rounds ? roundsSentences_ : weaponSentences_;
         sentences[warning.entry - 1] = warning.sentence + u'.';
     }
-    // Red text while the problem stands.
+    // Red text while the problem stands; otherwise the palette the edit
+    // inherits.
     const auto mark = [](QLineEdit* edit, const QString& sentence) {
+        const bool marked = !sentence.isEmpty();
+        if ((edit->palette().color(QPalette::Text) == kMenuCutColour) == marked)
+            return;
         QPalette palette;
-        if (!sentence.isEmpty())
+        if (marked)
             palette.setColor(QPalette::Text, kMenuCutColour);
         edit->setPalette(palette);
     };
@@ -400,7 +405,7 @@ void TForm1::showWarnings(const MenuDefinition& definition)
 void TForm1::describeFields()
 {
     for (int i = 0; i < kEntryCount; ++i) {
-        for (QWidget* field : {static_cast<QWidget*>(SpinEdit[i]), SpinEdit[i]->findChild<QWidget*>()})
+        for (QWidget* field : {static_cast<QWidget*>(SpinEdit[i]), static_cast<QWidget*>(SpinEdit[i]->findChild<QLineEdit*>())})
             describe(field, roundsSentences_[i]);
         for (QWidget* field : {static_cast<QWidget*>(or_[i]), static_cast<QWidget*>(or_[i]->lineEdit())})
             describe(field, weaponSentences_[i]);

@@ -70,7 +70,7 @@ private:
     // Label6 and Label7: made, placed and kept up to date with the fields.
     void createMenuBytesLine();
     void showFieldsState();
-    void showMenuBytes();
+    void showMenuBytes(const MenuDefinition& definition);
     // Label7 and the marks on the fields concerned; their accessible
     // descriptions follow once the fields have settled.
     void showWarnings(const MenuDefinition& definition);
