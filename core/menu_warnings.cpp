@@ -107,7 +107,7 @@ QString roundsWarning(int entry, QStringView rounds)
     if (const QRegularExpressionMatch m = point.match(text); m.hasMatch()) {
         const float value = QLocale::c().toFloat(m.capturedView(2));
         const qint32 cell = std::bit_cast<qint32>(m.capturedView(1).isEmpty() ? value : -value);
-        if (cell >= 500'000'000)
+        if (cell >= 500'000'000 && cell <= 1'500'000'000)
             return QStringLiteral("Пункт %1 закроется примерно на миллиард раундов").arg(entry) + kCompilerWarns;
         return lockSentence(entry, cell) + kCompilerWarns;
     }

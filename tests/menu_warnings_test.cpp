@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundsCase{"PastTheCellWrapsToZero", "4294967296", "Пункт 2 никогда не закроется"},
         RoundsCase{"PointFraction", "1.5", "Пункт 2 закроется примерно на миллиард раундов, компилятор предупредит"},
         RoundsCase{"PointZero", "0.0", "Пункт 2 никогда не закроется, компилятор предупредит"},
+        RoundsCase{"PointFractionOfALargeNumber", "100000000000000000000.0",
+                   "Пункт 2 закроется на 1621981420 раундов, компилятор предупредит"},
         RoundsCase{"NegativePointFraction", "-1.5",
                    "Пункт 2 после первого выбора закроется навсегда, компилятор предупредит"},
         RoundsCase{"CommaFraction", "1,5", "Пункт 2 закроется на 1 раунд, компилятор предупредит"},
