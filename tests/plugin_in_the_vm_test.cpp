@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -124,24 +125,31 @@ const QStringList kGravitySpeed = {"set_user_gravity(1, 0.3)", "set_user_maxspee
 // ability's calls, then the menu again, then the weapon.
 std::vector<Scenario> abilityScenarios()
 {
-    const std::vector<std::pair<Ability, QStringList>> calls = {
-        {Ability::Respawn, {"ExecuteHam(98, 1)"}},
-        {Ability::Money, kMoney},
-        {Ability::Grenades,
+    struct AbilityCalls {
+        const char* name;
+        Ability ability;
+        QStringList calls;
+    };
+    const AbilityCalls table[] = {
+        {"Respawn", Ability::Respawn, {"ExecuteHam(98, 1)"}},
+        {"Money", Ability::Money, kMoney},
+        {"Grenades",
+         Ability::Grenades,
          {R"(give_item(1, "weapon_hegrenade"))", R"(give_item(1, "weapon_flashbang"))",
           R"(give_item(1, "weapon_smokegrenade"))"}},
-        {Ability::GravitySpeed, kGravitySpeed},
-        {Ability::HealthArmor, {"set_user_health(1, 255)", "set_user_armor(1, 255)"}},
-        {Ability::Glow, {"set_user_rendering(1, 19, 0, 255, 0, 0, 25)"}},
-        {Ability::Noclip, {"set_user_noclip(1, 1)"}},
-        {Ability::GodMode, {"set_user_godmode(1, 1)"}},
-        {Ability::SilentSteps, {"set_user_footsteps(1, 1)"}},
+        {"GravitySpeed", Ability::GravitySpeed, kGravitySpeed},
+        {"HealthArmor", Ability::HealthArmor, {"set_user_health(1, 255)", "set_user_armor(1, 255)"}},
+        {"Glow", Ability::Glow, {"set_user_rendering(1, 19, 0, 255, 0, 0, 25)"}},
+        {"Noclip", Ability::Noclip, {"set_user_noclip(1, 1)"}},
+        {"GodMode", Ability::GodMode, {"set_user_godmode(1, 1)"}},
+        {"SilentSteps", Ability::SilentSteps, {"set_user_footsteps(1, 1)"}},
     };
+    static_assert(std::size(table) == kAbilityCount);
     std::vector<Scenario> scenarios;
-    for (const auto& [ability, abilityCalls] : calls) {
+    for (const auto& [name, ability, abilityCalls] : table) {
         scenarios.push_back(
-            {"Ability" + std::to_string(abilityPosition(ability)) + "CallsThenMenuThenWeapon",
-             [ability](MenuDefinition& d) {
+            {std::string(name) + "CallsThenMenuThenWeapon",
+             [ability = ability](MenuDefinition& d) {
                  d.entries[4].ability = ability;
                  d.entries[4].weapon = QStringLiteral("weapon_scout");
                  d.entries[4].rounds = QStringLiteral("2");
