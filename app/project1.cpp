@@ -1,4 +1,5 @@
 #include "close_on_termination.h"
+#include "form_accessible.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -9,6 +10,9 @@ int main(int argc, char* argv[])
     // Ties the window to the installed desktop entry, and so to its icon
     // and name, on desktops that match them by this name (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("vipmenu-maker"));
+    // Before the window exists: with a screen reader running, Qt makes the
+    // window's accessible object while the window is still being built.
+    installFormAccessibility();
     TForm1 form;
     form.show();
     // Only now, with the window shown, so that a caught SIGTERM tells from

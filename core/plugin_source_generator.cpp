@@ -129,7 +129,7 @@ public plugin_init()
 register_plugin(PLUGIN, VERSION, AUTHOR)
 register_menu("Menu", KEYSMENU, "MenuFunc");$tab$$tab$/*Меню админки*/
 register_logevent("RoundStart", 2, "1=Round_Start")$tab$/*Отлов начало раунда*/
-register_clcmd("adminmenu","adminmenu")$tab$$tab$/*Вызов админменю*/
+register_clcmd("adminmenu","AdminMenuCommand")$tab$$tab$/*Вызов админменю*/
 RegisterHam(Ham_Killed, "player", "killnoob")$tab$$tab$/*Отлов смерти игрока*/
 register_event("CurWeapon", "WeaponChange", "be", "1=1")$tab$/*Отлов смены оружки*/
 }
@@ -213,13 +213,25 @@ constexpr QStringView kCaseClose = uR"(
 // A player who leaves with the speed mark must not hand it to whoever gets
 // the slot next. Cooldowns stay: clearing them would let a reconnect reset
 // them.
-constexpr QStringView kHandlerEndAndConnectHook = uR"(
+//
+// The command ends with PLUGIN_HANDLED, or the server hands it on to the
+// game, which answers "Unknown command" in the player's console. adminmenu
+// itself keeps returning nothing: an empty round count leaves the cooldown
+// assignment open, and the "adminmenu(id)" line after it completes it, so
+// what adminmenu returns becomes that entry's cooldown.
+constexpr QStringView kHandlerEndAndHooks = uR"(
 }
 }
 
 public client_putinserver(id)
 {
 adminpeed[id] = false;
+}
+
+public AdminMenuCommand(id)
+{
+adminmenu(id)
+return PLUGIN_HANDLED
 }
 )";
 
@@ -366,6 +378,6 @@ SourceBuffer generatePluginSource(const MenuDefinition& definition)
                           {{u"weapon", pawnStringText(*entry.weapon, PawnLiteral::Plain)}});
         printer.print(kCaseClose);
     }
-    printer.print(kHandlerEndAndConnectHook);
+    printer.print(kHandlerEndAndHooks);
     return out;
 }

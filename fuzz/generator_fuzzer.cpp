@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr qsizetype kPlainLineCount = 179;
+constexpr qsizetype kPlainLineCount = 185;
 // The length one text of an input may be stretched to.
 constexpr qsizetype kLongText = qsizetype(1) << 20;
 // The title, and the label, rounds and weapon of each entry.

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kTimeoutMs = 60'000;
 
-
 struct Run {
     bool finished = false;
     int exitCode = -1;
@@ -60,9 +59,8 @@ AmxrunResult runPlugin(const AmxxToolchain& toolchain, const SourceBuffer& sourc
         return result;
     }
 
-    const QString dumps = dir.filePath(QStringLiteral("menus"));
-    QDir().mkpath(dumps);
-    const Run played = run(runner, QStringList{QStringLiteral("--dump"), dumps, amxx} + events, dir.path());
+    const QString menus = dir.filePath(QStringLiteral("menus"));
+    const Run played = run(runner, QStringList{QStringLiteral("--dump"), menus, amxx} + events, dir.path());
     result.log = played.output;
     if (!played.finished || played.exitCode != 0) {
         result.failure = QStringLiteral("amxrun failed (exit %1):\n%2").arg(played.exitCode).arg(played.output);
@@ -72,13 +70,16 @@ AmxrunResult runPlugin(const AmxxToolchain& toolchain, const SourceBuffer& sourc
                                           QRegularExpression::MultilineOption);
     for (const QRegularExpressionMatch& match : shown.globalMatch(played.output))
         result.menuLengths.append(match.captured(1).toInt());
-    for (const QFileInfo& dump : QDir(dumps).entryInfoList(QDir::Files, QDir::Name)) {
-        QFile file(dump.filePath());
-        if (!file.open(QIODevice::ReadOnly)) {
-            result.failure = QStringLiteral("cannot read %1").arg(dump.filePath());
-            return result;
-        }
+    // menu01.txt, menu02.txt, ..., menu100.txt: numbered in the order shown.
+    for (int n = 1;; ++n) {
+        QFile file(QDir(menus).filePath(QStringLiteral("menu%1.txt").arg(n, 2, 10, QChar(u'0'))));
+        if (!file.open(QIODevice::ReadOnly))
+            break;
         result.menuTexts.append(file.readAll());
     }
+    if (result.menuTexts.size() != result.menuLengths.size())
+        result.failure = QStringLiteral("amxrun logged %1 menus but wrote %2")
+                             .arg(result.menuLengths.size())
+                             .arg(result.menuTexts.size());
     return result;
 }

@@ -21,7 +21,8 @@ struct AmxrunResult {
     // The byte length of every show_menu text, in order, as the server
     // reads it: up to the first cell 0.
     QList<int> menuLengths;
-    // Every show_menu text as a C string: up to its first zero byte.
+    // Every show_menu text, in order, as a C string: up to its first zero
+    // byte.
     QList<QByteArray> menuTexts;
 };
 

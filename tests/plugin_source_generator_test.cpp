@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr qsizetype kPlainLineCount = 179;
+constexpr qsizetype kPlainLineCount = 185;
 // The first line of the menu handler's first case block; the blocks follow
 // one another, ten lines each while their bodies are empty.
 constexpr qsizetype kFirstCaseLine = 83;

@@ -83,7 +83,7 @@ TEST_F(WindowTest, UntouchedWindowCreatesThePlainPlugin)
 {
     click("Button3");
     expectSameLines(generatePluginSource(MenuDefinition()), form.sourceBuffer());
-    EXPECT_EQ(form.sourceBuffer().size(), 179);
+    EXPECT_EQ(form.sourceBuffer().size(), 185);
 }
 
 TEST_F(WindowTest, BufferChangesOnlyOnCreateAndStatusStaysCreated)
@@ -344,7 +344,7 @@ TEST_F(WindowSaveTest, MegabyteTextsCreateAndSaveAndTheWindowStaysUsable)
     }
 
     click("Button3");
-    ASSERT_EQ(form.sourceBuffer().size(), 179);
+    ASSERT_EQ(form.sourceBuffer().size(), 185);
     // Compared whole: substring searches in a megabyte of one letter are slow.
     EXPECT_TRUE(form.sourceBuffer()[64] ==
                 QStringLiteral("len = formatex(menu[len], charsmax(menu) - len,  \"") + big + QStringLiteral("^n^n\");"));

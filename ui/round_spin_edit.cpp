@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QProxyStyle>
 
@@ -84,6 +85,16 @@ void RoundSpinEdit::stepBy(int steps)
         return;
     lineEdit()->setText(QString::number(value + steps));
     selectAll();
+}
+
+QVariant RoundSpinEdit::value() const
+{
+    const QString shown = text().trimmed();
+    bool isNumber = false;
+    double number = locale().toDouble(shown, &isNumber);
+    if (!isNumber)
+        number = QLocale::c().toDouble(shown, &isNumber);
+    return isNumber ? QVariant(number) : QVariant();
 }
 
 QValidator::State RoundSpinEdit::validate(QString&, int&) const

@@ -13,9 +13,15 @@
 // minus 1.
 class RoundSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
+    // What Qt's accessible spin box reports as the field's value: the number
+    // the text shows, whole or not (in the field's locale or with a point),
+    // and nothing for a text that is no number.
+    Q_PROPERTY(QVariant value READ value STORED false)
 
 public:
     explicit RoundSpinEdit(QWidget* parent = nullptr);
+
+    QVariant value() const;
 
     void stepBy(int steps) override;
 

@@ -2,7 +2,9 @@
 
 #include "dialogs.h"
 #include "enter_clicks.h"
+#include "form_accessible.h"
 #include "in_game_menu.h"
+#include "menu_warnings.h"
 #include "picker.h"
 #include "round_spin_edit.h"
 #include "source_file_writer.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +97,14 @@ QLineEdit* unlimitedEdit(const QString& text, QWidget* parent)
     return edit;
 }
 
+// Qt tells screen readers of every description it is given, changed or
+// not; a reader speaks the focused control's, so only a change is given.
+void describe(QWidget* widget, const QString& description)
+{
+    if (widget->accessibleDescription() != description)
+        widget->setAccessibleDescription(description);
+}
+
 QString numbered(const char* name, int index)
 {
     return QString::fromLatin1(name) + QString::number(index + 1);
@@ -107,6 +118,7 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
       saveDialog_(dialogs.saveDialog),
       errorBox_(dialogs.errorBox)
 {
+    installFormAccessibility();
     if (!saveDialog_)
         saveDialog_ = (ownSaveDialog_ = std::make_unique<QtSaveDialog>()).get();
     if (!errorBox_)
@@ -283,6 +295,8 @@ const QColor kMenuCutColour(255, 0, 0);
 // edges.
 constexpr int kMenuBytesLeft = kGroupBox.left + kEntryLabelLeft;
 constexpr int kMenuBytesMargin = 2;
+// Between the size and the warning when they share the line.
+constexpr int kMenuLinesGap = 6;
 
 } // namespace
 
@@ -290,28 +304,47 @@ void TForm1::createMenuBytesLine()
 {
     Label6 = new QLabel(this);
     Label6->setObjectName(QStringLiteral("Label6"));
-    showMenuBytes();
+    Label7 = new QLabel(this);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    setTextColour(Label7, kMenuCutColour);
+    describeTimer_ = new QTimer(this);
+    describeTimer_->setSingleShot(true);
+    describeTimer_->setInterval(0);
+    connect(describeTimer_, &QTimer::timeout, this, &TForm1::describeFields);
 
+    // Room for both lines, one under the other, as when the warning does not
+    // fit beside the size.
     const int bandTop = px(kGroupBox.top + kGroupBox.height);
-    const int lineHeight = Label6->sizeHint().height();
-    if (lineHeight + 2 * px(kMenuBytesMargin) > height() - bandTop)
-        setFixedSize(width(), height() + lineHeight);
-    Label6->move(px(kMenuBytesLeft), bandTop + (height() - bandTop - lineHeight) / 2);
+    const int linesHeight = 2 * Label6->fontMetrics().height();
+    if (linesHeight + 2 * px(kMenuBytesMargin) > height() - bandTop)
+        setFixedSize(width(), bandTop + linesHeight + 2 * px(kMenuBytesMargin));
 
-    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::showMenuBytes);
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::showFieldsState);
     for (int i = 0; i < kEntryCount; ++i) {
-        connect(pn[i], &QLineEdit::textChanged, this, &TForm1::showMenuBytes);
-        connect(ComboBox[i], &QComboBox::currentIndexChanged, this, &TForm1::showMenuBytes);
+        connect(pn[i], &QLineEdit::textChanged, this, &TForm1::showFieldsState);
+        connect(ComboBox[i], &QComboBox::currentIndexChanged, this, &TForm1::showFieldsState);
         // Typing and stepping both change the spin field's inner edit.
-        connect(SpinEdit[i]->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &TForm1::showMenuBytes);
+        connect(SpinEdit[i]->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &TForm1::showFieldsState);
+        connect(or_[i], &QComboBox::editTextChanged, this, &TForm1::showFieldsState);
+        connect(or_[i], &QComboBox::currentIndexChanged, this, &TForm1::showFieldsState);
     }
+    showFieldsState();
+    describeFields();
+}
+
+void TForm1::showFieldsState()
+{
+    const MenuDefinition definition = menuDefinition();
+    showMenuBytes(definition);
+    showWarnings(definition);
+    placeMenuLines();
 }
 
 // Counted afresh on every change: the count reads each text once and
 // generates nothing.
-void TForm1::showMenuBytes()
+void TForm1::showMenuBytes(const MenuDefinition& definition)
 {
-    const int bytes = inGameMenuBytes(menuDefinition());
+    const int bytes = inGameMenuBytes(definition);
     if (bytes <= kInGameMenuLimit) {
         Label6->setText(QStringLiteral("Меню в игре: %1 из %2 байт").arg(bytes).arg(kInGameMenuLimit));
         setTextColour(Label6, palette().color(QPalette::WindowText));
@@ -322,6 +355,93 @@ void TForm1::showMenuBytes()
         setTextColour(Label6, kMenuCutColour);
     }
     Label6->adjustSize();
+}
+
+void TForm1::showWarnings(const MenuDefinition& definition)
+{
+    std::array<QString, kEntryCount> weaponTexts;
+    for (int i = 0; i < kEntryCount; ++i)
+        weaponTexts[i] = or_[i]->currentText();
+    const QList<MenuWarning> warnings = menuWarnings(definition, weaponTexts);
+
+    roundsSentences_ = {};
+    weaponSentences_ = {};
+    for (const MenuWarning& warning : warnings) {
+        auto& sentences = warning.field == MenuWarning::Field::Rounds ? roundsSentences_ : weaponSentences_;
+        sentences[warning.entry - 1] = warning.sentence + u'.';
+    }
+    // Red text while the problem stands; otherwise the palette the edit
+    // inherits.
+    const auto mark = [](QLineEdit* edit, const QString& sentence) {
+        const bool marked = !sentence.isEmpty();
+        if ((edit->palette().color(QPalette::Text) == kMenuCutColour) == marked)
+            return;
+        QPalette palette;
+        if (marked)
+            palette.setColor(QPalette::Text, kMenuCutColour);
+        edit->setPalette(palette);
+    };
+    for (int i = 0; i < kEntryCount; ++i) {
+        mark(SpinEdit[i]->findChild<QLineEdit*>(), roundsSentences_[i]);
+        mark(or_[i]->lineEdit(), weaponSentences_[i]);
+    }
+
+    if (warnings.isEmpty()) {
+        Label7->hide();
+    } else {
+        QString line = warnings.front().sentence;
+        if (warnings.size() > 1)
+            line += QStringLiteral(" (и ещё %1)").arg(warnings.size() - 1);
+        if (Label7->text() != line)
+            Label7->setText(line);
+        Label7->adjustSize();
+        Label7->show();
+    }
+    // A picker passes through other texts while it completes or selects;
+    // only where it settles is told.
+    describeTimer_->start();
+}
+
+void TForm1::describeFields()
+{
+    for (int i = 0; i < kEntryCount; ++i) {
+        for (QWidget* field : {static_cast<QWidget*>(SpinEdit[i]), static_cast<QWidget*>(SpinEdit[i]->findChild<QLineEdit*>())})
+            describe(field, roundsSentences_[i]);
+        for (QWidget* field : {static_cast<QWidget*>(or_[i]), static_cast<QWidget*>(or_[i]->lineEdit())})
+            describe(field, weaponSentences_[i]);
+    }
+    describeStatus();
+}
+
+// The size first, the warning after it on the same line where it fits, else
+// on a second line; centred in the band below the group box.
+void TForm1::placeMenuLines()
+{
+    const int bandTop = px(kGroupBox.top + kGroupBox.height);
+    const int band = height() - bandTop;
+    const int left = px(kMenuBytesLeft);
+    const int gap = px(kMenuLinesGap);
+    if (Label7->isHidden()) {
+        Label6->move(left, bandTop + (band - Label6->height()) / 2);
+        return;
+    }
+    if (left + Label6->width() + gap + Label7->width() <= width() - left) {
+        const int top = bandTop + (band - std::max(Label6->height(), Label7->height())) / 2;
+        Label6->move(left, top);
+        Label7->move(left + Label6->width() + gap, top);
+        return;
+    }
+    const int top = bandTop + (band - Label6->height() - Label7->height()) / 2;
+    Label6->move(left, top);
+    Label7->move(left, top + Label6->height());
+}
+
+void TForm1::describeStatus()
+{
+    QString description = QStringLiteral("Статус: ") + Label5->text();
+    if (!Label7->isHidden())
+        description += QStringLiteral(". ") + Label7->text();
+    describe(Button3, description + u'.');
 }
 
 MenuDefinition TForm1::menuDefinition() const
@@ -345,6 +465,7 @@ void TForm1::Button3Click()
     setTextColour(Label5, kCreatedColour);
     Label5->adjustSize();
     Button4->setEnabled(true);
+    describeStatus();
 }
 
 void TForm1::Button4Click()

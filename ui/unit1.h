@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class RoundSpinEdit;
 class SaveDialog;
 
@@ -29,7 +30,8 @@ struct TForm1Dialogs {
 // round count and weapon; Create fills the source buffer, Save writes it.
 // Every control carries its design name as objectName (Edit1, pn1..pn9,
 // ComboBox1..9, or1..9, SpinEdit1..9, Button3, Button4, Label1..5); Label6,
-// below the group box, tells how much of the menu the game will show.
+// below the group box, tells how much of the menu the game will show, and
+// Label7 after it what will not work in the game.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -65,9 +67,17 @@ private:
     // Design pixels at the layout's scale.
     int px(int designPixels) const;
     void placeControls();
-    // Label6: made, placed and kept up to date with the fields.
+    // Label6 and Label7: made, placed and kept up to date with the fields.
     void createMenuBytesLine();
-    void showMenuBytes();
+    void showFieldsState();
+    void showMenuBytes(const MenuDefinition& definition);
+    // Label7 and the marks on the fields concerned; their accessible
+    // descriptions follow once the fields have settled.
+    void showWarnings(const MenuDefinition& definition);
+    void describeFields();
+    void placeMenuLines();
+    // Button3's accessible description: the status, and what will not work.
+    void describeStatus();
     MenuDefinition menuDefinition() const;
     // Runs a handler; what it throws is shown in the error box, and the
     // window carries on.
@@ -80,6 +90,7 @@ private:
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
     QLineEdit* Edit1 = nullptr;
     std::array<QLineEdit*, kEntryCount> pn{};
     std::array<Picker*, kEntryCount> ComboBox{};
@@ -99,4 +110,8 @@ private:
     SaveDialog* saveDialog_;
     ErrorBox* errorBox_;
     double scale_ = 1.0;
+    // Per entry, what its round field and weapon picker are described with;
+    // empty where nothing is wrong.
+    std::array<QString, kEntryCount> roundsSentences_, weaponSentences_;
+    QTimer* describeTimer_ = nullptr;
 };

@@ -27,7 +27,7 @@ public plugin_init()
 register_plugin(PLUGIN, VERSION, AUTHOR)
 register_menu("Menu", KEYSMENU, "MenuFunc");		/*Меню админки*/
 register_logevent("RoundStart", 2, "1=Round_Start")	/*Отлов начало раунда*/
-register_clcmd("adminmenu","adminmenu")		/*Вызов админменю*/
+register_clcmd("adminmenu","AdminMenuCommand")		/*Вызов админменю*/
 RegisterHam(Ham_Killed, "player", "killnoob")		/*Отлов смерти игрока*/
 register_event("CurWeapon", "WeaponChange", "be", "1=1")	/*Отлов смены оружки*/
 }
@@ -215,4 +215,10 @@ adminmenu(id)
 public client_putinserver(id)
 {
 adminpeed[id] = false;
+}
+
+public AdminMenuCommand(id)
+{
+adminmenu(id)
+return PLUGIN_HANDLED
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "menu_definition.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <span>
+
+// What in a menu will not work in the game as the window shows it. Nothing
+// here changes what is generated: the texts still go into the plugin as
+// typed, and a warning never stops Create or Save.
+
+struct MenuWarning {
+    enum class Field { Rounds, Weapon };
+    // 1..9.
+    int entry;
+    Field field;
+    // One short Russian sentence, without a final period, that names the
+    // entry and says what the game will do.
+    QString sentence;
+};
+
+// The round count of an entry with an ability, as the 1.10, 1.9 and 1.8.2
+// compilers and the game take it, when that is not the number the admin
+// sees: anything but decimal digits (with blanks around them) up to
+// 2147483647. Empty for a count that works as shown. `entry` is 1..9.
+QString roundsWarning(int entry, QStringView rounds);
+
+// Every warning of the definition, by entry, the round count before the
+// weapon. `weaponTexts[i]` is what entry i + 1's weapon picker shows; the
+// definition holds a weapon only when the picker has one of its entries
+// selected, so a text that is neither an entry nor the prompt (nor blank)
+// puts no weapon in the plugin.
+QList<MenuWarning> menuWarnings(const MenuDefinition& definition, std::span<const QString, kEntryCount> weaponTexts);

@@ -1,0 +1,116 @@
+#include "menu_warnings.h"
+
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RoundsCase {
+    const char* name;
+    QString rounds;
+    // Empty: the count works as shown.
+    QString sentence;
+};
+
+void PrintTo(const RoundsCase& c, std::ostream* os) { *os << c.name; }
+
+class RoundsWarning : public testing::TestWithParam<RoundsCase> {};
+
+// What the compilers and the game make of each count, as seen with the three
+// compilers and in the Pawn machine.
+TEST_P(RoundsWarning, SaysWhatTheGameWillDo)
+{
+    EXPECT_EQ(roundsWarning(2, GetParam().rounds), GetParam().sentence);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, RoundsWarning,
+    testing::Values(
+        RoundsCase{"Zero", "0", ""},
+        RoundsCase{"Number", "12", ""},
+        RoundsCase{"BlanksAround", " \t7 ", ""},
+        RoundsCase{"LeadingZeros", "007", ""},
+        RoundsCase{"LargestCell", "2147483647", ""},
+        RoundsCase{"MinusZero", "-0", ""},
+        RoundsCase{"Empty", "", "Пункт 2 никогда не закроется"},
+        RoundsCase{"OnlyBlanks", "  ", "Пункт 2 никогда не закроется"},
+        RoundsCase{"MinusOne", "-1", "Пункт 2 после первого выбора закроется навсегда"},
+        RoundsCase{"MinusBlankNumber", "- 3", "Пункт 2 после первого выбора закроется навсегда"},
+        // The cell keeps the low 32 bits.
+        RoundsCase{"PastTheCellWrapsNegative", "2147483648", "Пункт 2 после первого выбора закроется навсегда"},
+        RoundsCase{"PastTheCellWrapsToTen", "4294967306", "Пункт 2 закроется на 10 раундов"},
+        RoundsCase{"PastTheCellWrapsToZero", "4294967296", "Пункт 2 никогда не закроется"},
+        RoundsCase{"PointFraction", "1.5", "Пункт 2 закроется примерно на миллиард раундов, компилятор предупредит"},
+        RoundsCase{"PointZero", "0.0", "Пункт 2 никогда не закроется, компилятор предупредит"},
+        RoundsCase{"PointFractionOfALargeNumber", "100000000000000000000.0",
+                   "Пункт 2 закроется на 1621981420 раундов, компилятор предупредит"},
+        RoundsCase{"NegativePointFraction", "-1.5",
+                   "Пункт 2 после первого выбора закроется навсегда, компилятор предупредит"},
+        RoundsCase{"CommaFraction", "1,5", "Пункт 2 закроется на 1 раунд, компилятор предупредит"},
+        RoundsCase{"CommaFractionOfThree", "3 , 5", "Пункт 2 закроется на 3 раунда, компилятор предупредит"},
+        RoundsCase{"CommaFractionBelowOne", "0,5", "Пункт 2 никогда не закроется, компилятор предупредит"},
+        RoundsCase{"LeadingPlus", "+2", "Плагин не скомпилируется: в раундах пункта 2 не число"},
+        RoundsCase{"Cyrillic", "пять", "Плагин не скомпилируется: в раундах пункта 2 не число"},
+        RoundsCase{"NonBreakingSpace", QStringLiteral("5\u00a0"), "Плагин не скомпилируется: в раундах пункта 2 не число"},
+        RoundsCase{"Latin", "abc", "Плагин, скорее всего, не скомпилируется: в раундах пункта 2 не число"},
+        RoundsCase{"DoubleMinus", "--1", "Раунды пункта 2 не целое число: плагин может не скомпилироваться"},
+        RoundsCase{"PointWithoutFraction", "1.", "Раунды пункта 2 не целое число: плагин может не скомпилироваться"},
+        RoundsCase{"TwoNumbers", "1 2", "Раунды пункта 2 не целое число: плагин может не скомпилироваться"}),
+    [](const testing::TestParamInfo<RoundsCase>& info) { return std::string(info.param.name); });
+
+TEST(RoundsWarning, CountsInRussian)
+{
+    const std::pair<const char*, const char*> counts[] = {
+        {"4294967297", "1 раунд"},    {"4294967298", "2 раунда"},   {"4294967301", "5 раундов"},
+        {"4294967307", "11 раундов"}, {"4294967317", "21 раунд"},   {"4294967318", "22 раунда"},
+        {"4294967408", "112 раундов"},
+    };
+    for (const auto& [rounds, said] : counts)
+        EXPECT_EQ(roundsWarning(1, QString::fromLatin1(rounds)), QStringLiteral("Пункт 1 закроется на ") + said);
+}
+
+std::array<QString, kEntryCount> prompts()
+{
+    std::array<QString, kEntryCount> texts;
+    texts.fill(kPickerPrompt.toString());
+    return texts;
+}
+
+// Only an entry with an ability sets a cooldown; only a weapon picker with
+// no entry selected loses what it shows.
+TEST(MenuWarnings, RoundsOfAnEntryWithAnAbilityAndAWeaponOutsideTheList)
+{
+    MenuDefinition definition;
+    std::array<QString, kEntryCount> weapons = prompts();
+    definition.entries[0].rounds = QStringLiteral("-1"); // no ability: nothing locks
+    definition.entries[2].ability = Ability::Money;
+    definition.entries[2].rounds = QStringLiteral("1.5");
+    weapons[2] = QStringLiteral("weapon_famas");
+    weapons[4] = QStringLiteral("weapon_awp");
+    definition.entries[4].weapon = weapons[4];
+    weapons[5] = QString(); // cleared: shows no weapon and gives none
+    weapons[6] = QStringLiteral("weapon_awp"); // as an entry, but none selected
+    definition.entries[8].ability = Ability::Noclip;
+    definition.entries[8].rounds = QString();
+
+    const QList<MenuWarning> warnings = menuWarnings(definition, weapons);
+    ASSERT_EQ(warnings.size(), 4);
+    EXPECT_EQ(warnings[0].entry, 3);
+    EXPECT_EQ(warnings[0].field, MenuWarning::Field::Rounds);
+    EXPECT_EQ(warnings[0].sentence, roundsWarning(3, u"1.5"));
+    EXPECT_EQ(warnings[1].entry, 3);
+    EXPECT_EQ(warnings[1].field, MenuWarning::Field::Weapon);
+    EXPECT_EQ(warnings[1].sentence, u"Оружие пункта 3 не из списка и не попадёт в плагин");
+    EXPECT_EQ(warnings[2].entry, 7);
+    EXPECT_EQ(warnings[2].field, MenuWarning::Field::Weapon);
+    EXPECT_EQ(warnings[3].entry, 9);
+    EXPECT_EQ(warnings[3].sentence, u"Пункт 9 никогда не закроется");
+}
+
+TEST(MenuWarnings, NoneForAFreshMenu)
+{
+    EXPECT_TRUE(menuWarnings(MenuDefinition(), prompts()).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+#include "window_fixture.h"
+
+#include "qt_printers.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+
+QLineEdit* editOf(QWidget* field)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        return combo->lineEdit();
+    return field->findChild<QLineEdit*>();
+}
+
+// Its helpers are public for the table's steps.
+class WarningsLine : public WindowTest {
+public:
+    using WindowTest::child;
+    using WindowTest::typeInto;
+
+    QLabel* line() { return child<QLabel>("Label7"); }
+
+    void paste(const QString& name, const QString& text)
+    {
+        QWidget* field = child<QWidget>(name);
+        field->setFocus(Qt::TabFocusReason);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, text.isEmpty() ? Qt::Key_Delete : Qt::Key_V,
+                        text.isEmpty() ? Qt::NoModifier : Qt::ControlModifier);
+    }
+
+    // Moves the picker to the next entry of its list, as the Down key does.
+    void pickNext(const QString& name)
+    {
+        QWidget* picker = child<QWidget>(name);
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picker, Qt::Key_Down);
+    }
+
+    void giveEntry2AnAbility() { typeInto("ComboBox2", "взять 1"); }
+
+    // The field's text is red, and a screen reader hears the sentence with
+    // the field, from the field and from the edit that takes its focus.
+    void expectMarked(const QString& name, const QString& sentence)
+    {
+        QCoreApplication::processEvents(); // descriptions follow once the fields settle
+        QWidget* field = child<QWidget>(name);
+        EXPECT_EQ(editOf(field)->palette().color(QPalette::Text), kRed) << name.toStdString();
+        for (QObject* object : {static_cast<QObject*>(field), static_cast<QObject*>(editOf(field))})
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(object)->text(QAccessible::Description), sentence + u'.');
+    }
+
+    void expectUnmarked(const QString& name)
+    {
+        QCoreApplication::processEvents();
+        QWidget* field = child<QWidget>(name);
+        EXPECT_EQ(editOf(field)->palette().color(QPalette::Text),
+                  child<QLineEdit>("Edit1")->palette().color(QPalette::Text))
+            << name.toStdString();
+        EXPECT_TRUE(field->accessibleDescription().isEmpty()) << name.toStdString();
+        EXPECT_TRUE(editOf(field)->accessibleDescription().isEmpty()) << name.toStdString();
+    }
+};
+
+struct WarningCase {
+    const char* name;
+    std::function<void(WarningsLine&)> make;
+    const char* field;
+    QString sentence;
+    // Mends it, as a user would.
+    std::function<void(WarningsLine&)> mend;
+};
+
+void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.name; }
+
+class WarningsLineCase : public WarningsLine, public testing::WithParamInterface<WarningCase> {};
+
+TEST_P(WarningsLineCase, ShowsTheSentenceAndMarksTheFieldUntilMended)
+{
+    const WarningCase& c = GetParam();
+    EXPECT_TRUE(line()->isHidden());
+    c.make(*this);
+    EXPECT_TRUE(line()->isVisible());
+    EXPECT_EQ(line()->text(), c.sentence);
+    EXPECT_EQ(line()->palette().color(QPalette::WindowText), kRed);
+    expectMarked(c.field, c.sentence);
+
+    c.mend(*this);
+    EXPECT_TRUE(line()->isHidden());
+    expectUnmarked(c.field);
+}
+
+const auto withAbility = [](std::function<void(WarningsLine&)> make) {
+    return [make](WarningsLine& t) {
+        t.giveEntry2AnAbility();
+        make(t);
+    };
+};
+const auto typed = [](const char* name, const char* text) {
+    return [name, text](WarningsLine& t) { t.typeInto(name, QString::fromUtf8(text)); };
+};
+const auto pasted = [](const char* name, const char* text) {
+    return [name, text](WarningsLine& t) { t.paste(name, QString::fromUtf8(text)); };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WarningsLineCase,
+    testing::Values(
+        WarningCase{"TypedMinusOne", withAbility(typed("SpinEdit2", "-1")), "SpinEdit2",
+                    "Пункт 2 после первого выбора закроется навсегда", typed("SpinEdit2", "3")},
+        WarningCase{"SteppedBelowZero",
+                    withAbility([](WarningsLine& t) {
+                        QWidget* spin = t.child<QWidget>("SpinEdit2");
+                        spin->setFocus(Qt::TabFocusReason);
+                        QTest::keyClick(spin, Qt::Key_Down);
+                    }),
+                    "SpinEdit2", "Пункт 2 после первого выбора закроется навсегда",
+                    [](WarningsLine& t) { QTest::keyClick(t.child<QWidget>("SpinEdit2"), Qt::Key_Up); }},
+        WarningCase{"PastedPointFraction", withAbility(pasted("SpinEdit2", "1.5")), "SpinEdit2",
+                    "Пункт 2 закроется примерно на миллиард раундов, компилятор предупредит", typed("SpinEdit2", "1")},
+        WarningCase{"PastedCommaFraction", withAbility(pasted("SpinEdit2", "1,5")), "SpinEdit2",
+                    "Пункт 2 закроется на 1 раунд, компилятор предупредит", typed("SpinEdit2", "1")},
+        WarningCase{"TypedPlus", withAbility(typed("SpinEdit2", "+2")), "SpinEdit2",
+                    "Плагин не скомпилируется: в раундах пункта 2 не число", typed("SpinEdit2", "2")},
+        WarningCase{"PastedLetters", withAbility(pasted("SpinEdit2", "abc")), "SpinEdit2",
+                    "Плагин, скорее всего, не скомпилируется: в раундах пункта 2 не число", typed("SpinEdit2", "0")},
+        WarningCase{"Emptied", withAbility(typed("SpinEdit2", "")), "SpinEdit2", "Пункт 2 никогда не закроется",
+                    typed("SpinEdit2", "5")},
+        WarningCase{"TypedWeaponOutsideTheList", typed("or3", "my_custom"), "or3",
+                    "Оружие пункта 3 не из списка и не попадёт в плагин", typed("or3", "weapon_aw")},
+        WarningCase{"PastedWeaponOutsideTheList", pasted("or3", "weapon_famas"), "or3",
+                    "Оружие пункта 3 не из списка и не попадёт в плагин",
+                    [](WarningsLine& t) { t.pickNext("or3"); }}),
+    [](const testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
+
+// A count matters only where an ability sets the cooldown.
+TEST_F(WarningsLine, PickingAnAbilityBringsTheRoundsWarningAndDroppingItTakesItAway)
+{
+    typeInto("SpinEdit2", "-1");
+    EXPECT_TRUE(line()->isHidden());
+    expectUnmarked("SpinEdit2");
+
+    pickNext("ComboBox2");
+    EXPECT_EQ(line()->text(), u"Пункт 2 после первого выбора закроется навсегда");
+    expectMarked("SpinEdit2", "Пункт 2 после первого выбора закроется навсегда");
+
+    typeInto("ComboBox2", "Выберите");
+    EXPECT_TRUE(line()->isHidden());
+    expectUnmarked("SpinEdit2");
+}
+
+// The first problem follows the size, on its line while it fits and on a
+// second line of the same band when it does not; the window keeps its size.
+TEST_F(WarningsLine, SaysHowManyMoreAndTakesASecondLineWithoutGrowingTheWindow)
+{
+    const QSize size = form.size();
+    QLabel* bytes = child<QLabel>("Label6");
+    giveEntry2AnAbility();
+    typeInto("SpinEdit2", "-1");
+    typeInto("or5", "my_custom");
+    typeInto("or6", "my_custom");
+    EXPECT_EQ(line()->text(), u"Пункт 2 после первого выбора закроется навсегда (и ещё 2)");
+    EXPECT_EQ(line()->y(), bytes->y());
+    EXPECT_GT(line()->x(), bytes->geometry().right());
+
+    typeInto("Edit1", QString(600, u'ж')); // the size line grows, in red
+    EXPECT_EQ(line()->x(), bytes->x());
+    EXPECT_GT(line()->y(), bytes->geometry().bottom());
+
+    const QRect group = child<QGroupBox>("GroupBox1")->geometry();
+    for (QLabel* label : {bytes, line()}) {
+        EXPECT_GT(label->y(), group.bottom());
+        EXPECT_TRUE(form.rect().contains(label->geometry())) << label->objectName().toStdString();
+        EXPECT_LE(label->sizeHint().width(), label->width());
+    }
+    EXPECT_EQ(form.size(), size);
+    EXPECT_EQ(form.height(), int(std::lround(360 * form.layoutScale())));
+}
+
+// Warnings never stop anything, and the plugin gets the texts as typed.
+TEST_F(WarningsLine, CreateAndSaveStayAvailableAndTakeTheTextsAsTyped)
+{
+    giveEntry2AnAbility();
+    typeInto("SpinEdit2", "1.5");
+    typeInto("or2", "my_custom");
+    click("Button3");
+    EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
+    EXPECT_TRUE(child<QWidget>("Button4")->isEnabled());
+    EXPECT_EQ(form.sourceBuffer()[11], u"#define ITEM2\t\t1.5\t//2 пункт будет доступен через 1.5 раунд");
+    EXPECT_FALSE(form.sourceBuffer().join(u'\n').contains(u"my_custom"));
+    EXPECT_EQ(child<QComboBox>("or2")->currentText(), u"my_custom");
+}
+
+// What a screen reader is given. That Qt passes a changed description on
+// as an event, which readers speak for the focused control, is seen
+// through AT-SPI; here no platform bridge runs.
+using ScreenReader = WarningsLine;
+
+TEST_F(ScreenReader, WindowIsAFrameNamedByItsTitle)
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), u"[Counter-Strike 1.6]Korrindel");
+}
+
+// Create changes the description of the button that has the focus, and the
+// warnings come with the status.
+TEST_F(ScreenReader, CreateTellsTheStatusAndTheWarningsThroughTheFocusedButton)
+{
+    QWidget* create = child<QWidget>("Button3");
+    EXPECT_EQ(create->accessibleDescription(), u"Статус: Не создавалось.");
+    giveEntry2AnAbility();
+    typeInto("SpinEdit2", "-1");
+    typeInto("or3", "my_custom");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(create->accessibleDescription(),
+              u"Статус: Не создавалось. Пункт 2 после первого выбора закроется навсегда (и ещё 1).");
+    create->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(create, Qt::Key_Space);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(create)->text(QAccessible::Description),
+              u"Статус: Создано. Пункт 2 после первого выбора закроется навсегда (и ещё 1).");
+}
+
+TEST_F(ScreenReader, RoundFieldsReportTheNumberTheyShow)
+{
+    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(child<QWidget>("SpinEdit2"))->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toDouble(), 0.0);
+    const std::pair<const char*, QVariant> shown[] = {
+        {"7", 7.0}, {" 12 ", 12.0}, {"-1", -1.0}, {"1.5", 1.5}, {"abc", QVariant()}, {"", QVariant()},
+    };
+    for (const auto& [text, expected] : shown) {
+        paste("SpinEdit2", QString::fromUtf8(text));
+        EXPECT_EQ(value->currentValue(), expected) << text;
+    }
+}
+
+} // namespace
