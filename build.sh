@@ -125,14 +125,10 @@ windows_build() {
     cmake --build build-windows --parallel "$(nproc)"
 }
 
-# The Windows tests, each a Windows program in Wine, with a prefix of their
-# own in the build tree. Made once, before tests run side by side.
+# The Windows tests, each a Windows program in Wine, in a Wine prefix of
+# their own in the build tree (tools/windows/wine-run makes it on first use).
 windows_test() {
     export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows/wine}
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        tools/windows/wine-run wineboot --init
-        wineserver --wait
-    fi
     ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)"
 }
 

@@ -108,15 +108,13 @@ TEST_F(WindowsSave, FileHeldOpenWithoutSharingIsReportedAndKept)
     const HANDLE held = CreateFileW(wide(path("a.sma")).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    QString reason;
     try {
         savePluginSource({"line"}, path("a.sma"));
         ADD_FAILURE() << "no error";
     } catch (const SourceFileError& error) {
         // Windows says which: a sharing violation, or that it could not
         // remove the file replaced.
-        reason = reasonOf(error, path("a.sma"));
-        EXPECT_FALSE(reason.isEmpty()) << error.message().toStdString();
+        EXPECT_FALSE(reasonOf(error, path("a.sma")).isEmpty()) << error.message().toStdString();
     }
     CloseHandle(held);
 
