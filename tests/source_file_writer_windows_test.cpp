@@ -13,9 +13,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+// windows.h first: the other two build on it.
+#include <windows.h>
+
 #include <aclapi.h>
 #include <sddl.h>
-#include <windows.h>
 
 namespace {
 
