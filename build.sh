@@ -42,6 +42,9 @@ windows_test_tools=(unzip xvfb x11-utils xdotool imagemagick fonts-wine)
 # MinGW (its bin, lib and plugins), or a .tar.xz of one such folder, which is
 # unpacked into build-windows/.
 VIPMENU_QT_MINGW=${VIPMENU_QT_MINGW:-../shared/qt6-mingw/qt6.4.2-mingw-x64.tar.xz}
+# moc, rcc and uic for it come from a Qt for this machine of the same
+# version: Debian's (6.4.2) unless VIPMENU_QT_HOST names another's folder.
+VIPMENU_QT_HOST=${VIPMENU_QT_HOST:-}
 
 install_missing() {
     command -v dpkg-query >/dev/null || return 0 # not Debian: bring the tools yourself
@@ -118,10 +121,10 @@ windows_build() {
         cmake --build build-windows/googletest --parallel "$(nproc)"
         cmake --install build-windows/googletest
     fi
-    # moc, rcc and uic are the host's, of the same Qt version.
+    local host=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+    [ -z "$VIPMENU_QT_HOST" ] || host=(-DQT_HOST_PATH="$VIPMENU_QT_HOST" -DQT_HOST_PATH_CMAKE_DIR="$VIPMENU_QT_HOST/lib/cmake")
     cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_PREFIX_PATH="$qt;$gtest" \
-        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+        -DCMAKE_PREFIX_PATH="$qt;$gtest" "${host[@]}"
     cmake --build build-windows --parallel "$(nproc)"
 }
 
