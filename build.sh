@@ -34,9 +34,9 @@ windows_packages=(
     cmake make qt6-base-dev libgl-dev
     g++-mingw-w64-x86-64-posix googletest wine64 xz-utils zip
 )
-# The window test's X server, its key presses and screenshots, and the fonts
-# Windows has, Tahoma among them.
-windows_test_tools=(unzip xvfb x11-utils xdotool imagemagick fonts-wine)
+# unzip for the tests of the zip; the window test's X server, its key presses
+# and screenshots; Wine's fonts, Tahoma among them.
+windows_test_tools=(unzip xvfb xdotool imagemagick fonts-wine)
 
 # Qt for MinGW: a folder holding a Qt 6.4 or newer built for Windows x64 with
 # MinGW (its bin, lib and plugins), or a .tar.xz of one such folder, which is

@@ -172,12 +172,12 @@ QString accessRights(const QString& path)
     return rights;
 }
 
-// Read access for everyone and full control for the administrators only,
-// kept from the folder's: what an admin sets on a plugin others may read.
+// Read access for everyone and full control for the file's owner only, not
+// inherited from the folder: what an admin sets on a plugin others may read.
 bool restrictAccess(const QString& path)
 {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FR;;;WD)(A;;FA;;;BA)", SDDL_REVISION_1,
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FR;;;WD)(A;;FA;;;OW)", SDDL_REVISION_1,
                                                               &descriptor, nullptr))
         return false;
     BOOL present = FALSE, defaulted = FALSE;
