@@ -101,7 +101,9 @@ windows_qt() {
         exit 1
     fi
     local top
-    top=$(tar -tJf "$VIPMENU_QT_MINGW" | head -1)
+    # sed, unlike head, reads the listing to its end, so tar never dies of a
+    # closed pipe.
+    top=$(tar -tJf "$VIPMENU_QT_MINGW" | sed -n 1p)
     top=build-windows/${top%%/*}
     if [ ! -f "$top/unpacked" ] || [ "$VIPMENU_QT_MINGW" -nt "$top/unpacked" ]; then
         rm -rf "$top"
