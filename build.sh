@@ -4,6 +4,11 @@
 #                     runs them again under sanitizers beside a bounded fuzz run
 # ./build.sh package  installs what is missing, builds and makes the Debian package
 # ./build.sh deps     installs what test needs, and builds nothing
+# ./build.sh windows  installs what is missing, cross-builds the program and
+#                     its tests for Windows x64 and writes
+#                     build-windows/vipmenu-maker-<version>-windows-x64.zip
+# ./build.sh windows-test  the same, then runs the tests in Wine: the suite,
+#                     the zip's imports, and the zipped program's window
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,6 +26,25 @@ test_tools=(desktop-file-utils appstream python3-yaml zlib1g-dev)
 # CPack asks `file` which installed files are programs. .ci/run checks the
 # package with lintian.
 package_tools=(dpkg-dev file lintian)
+
+# The Windows build: MinGW-w64, Debian's Qt for moc, rcc and uic (the
+# version of the Qt for MinGW), GoogleTest's source to build for MinGW, Wine
+# to run the tests, zip to pack the program.
+windows_packages=(
+    cmake make qt6-base-dev libgl-dev
+    g++-mingw-w64-x86-64-posix googletest wine64 xz-utils zip
+)
+# unzip for the tests of the zip; the window test's X server, its key presses
+# and screenshots; Wine's fonts, Tahoma among them.
+windows_test_tools=(unzip xvfb xdotool imagemagick fonts-wine)
+
+# Qt for MinGW: a folder holding a Qt 6.4 or newer built for Windows x64 with
+# MinGW (its bin, lib and plugins), or a .tar.xz of one such folder, which is
+# unpacked into build-windows/.
+VIPMENU_QT_MINGW=${VIPMENU_QT_MINGW:-../shared/qt6-mingw/qt6.4.2-mingw-x64.tar.xz}
+# moc, rcc and uic for it come from a Qt for this machine of the same
+# version: Debian's (6.4.2) unless VIPMENU_QT_HOST names another's folder.
+VIPMENU_QT_HOST=${VIPMENU_QT_HOST:-}
 
 install_missing() {
     command -v dpkg-query >/dev/null || return 0 # not Debian: bring the tools yourself
@@ -64,6 +88,55 @@ sanitized_build_and_test() {
         --label-exclude amxx
 }
 
+# Prints the Qt folder VIPMENU_QT_MINGW names, unpacking it first if it is an
+# archive that is not unpacked yet.
+windows_qt() {
+    if [ -d "$VIPMENU_QT_MINGW" ]; then
+        (cd "$VIPMENU_QT_MINGW" && pwd)
+        return
+    fi
+    if [ ! -f "$VIPMENU_QT_MINGW" ]; then
+        echo "No Qt for MinGW at $VIPMENU_QT_MINGW: set VIPMENU_QT_MINGW to a Qt folder or its .tar.xz" >&2
+        echo "(tools/windows/build-qt.sh builds one)." >&2
+        exit 1
+    fi
+    local top
+    # sed, unlike head, reads the listing to its end, so tar never dies of a
+    # closed pipe.
+    top=$(tar -tJf "$VIPMENU_QT_MINGW" | sed -n 1p)
+    top=build-windows/${top%%/*}
+    if [ ! -f "$top/unpacked" ] || [ "$VIPMENU_QT_MINGW" -nt "$top/unpacked" ]; then
+        rm -rf "$top"
+        mkdir -p build-windows
+        tar -C build-windows -xJf "$VIPMENU_QT_MINGW"
+        touch "$top/unpacked"
+    fi
+    (cd "$top" && pwd)
+}
+
+windows_build() {
+    local toolchain=$PWD/tools/windows/mingw-w64-x86_64.cmake qt gtest=$PWD/build-windows/googletest-mingw
+    qt=$(windows_qt)
+    if [ ! -f "$gtest/lib/libgtest.a" ]; then
+        cmake -S /usr/src/googletest -B build-windows/googletest -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest"
+        cmake --build build-windows/googletest --parallel "$(nproc)"
+        cmake --install build-windows/googletest
+    fi
+    local host=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+    [ -z "$VIPMENU_QT_HOST" ] || host=(-DQT_HOST_PATH="$VIPMENU_QT_HOST" -DQT_HOST_PATH_CMAKE_DIR="$VIPMENU_QT_HOST/lib/cmake")
+    cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_PREFIX_PATH="$qt;$gtest" "${host[@]}"
+    cmake --build build-windows --parallel "$(nproc)"
+}
+
+# The Windows tests, each a Windows program in Wine, in a Wine prefix of
+# their own in the build tree (tools/windows/wine-run makes it on first use).
+windows_test() {
+    export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows/wine}
+    ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)"
+}
+
 case "${1:-}" in
 run)
     install_missing "${packages[@]}"
@@ -86,8 +159,17 @@ package)
     # The folders the package creates take their modes from the umask.
     (cd build && umask 022 && cpack)
     ;;
+windows)
+    install_missing "${windows_packages[@]}"
+    windows_build
+    ;;
+windows-test)
+    install_missing "${windows_packages[@]}" "${windows_test_tools[@]}"
+    windows_build
+    windows_test
+    ;;
 *)
-    echo "usage: $0 run | test | package | deps" >&2
+    echo "usage: $0 run | test | package | deps | windows | windows-test" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #ifdef Q_OS_WIN
@@ -30,20 +31,66 @@ constexpr int kNameAttempts = 100;
 
 #ifdef Q_OS_WIN
 
+// An absolute path with the \\?\ prefix, under which Windows takes the path
+// as it is, past MAX_PATH (260 characters) too, instead of trimming or
+// rewriting it; names it would trim are refused before (forbiddenName).
 std::wstring native(const QString& path)
 {
-    return QDir::toNativeSeparators(path).toStdWString();
+    QString absolute = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (absolute.startsWith(QLatin1String("\\\\?\\")))
+        return absolute.toStdWString();
+    if (absolute.startsWith(QLatin1String("\\\\")))
+        absolute = QStringLiteral("UNC") + absolute.mid(1);
+    return (QStringLiteral("\\\\?\\") + absolute).toStdWString();
+}
+
+// The error Windows gives for a file name it does not take as a file of that
+// name, or 0 for a name it does. It would save some under another name or
+// into something else: a trailing dot or space dropped, "a:b" as a stream b
+// of file a, "CON.sma" into the console on Windows 10. The rest it refuses
+// itself, but only at the rename, after the temporary file is made.
+DWORD forbiddenName(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() < 32 || QStringView(u"<>:\"/\\|?*").contains(c))
+            return ERROR_INVALID_NAME;
+    }
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return ERROR_INVALID_NAME;
+    // A device keeps its name whatever extension follows, and spaces before it.
+    QString stem = name.section(u'.', 0, 0).toUpper();
+    while (stem.endsWith(u' '))
+        stem.chop(1);
+    static const QStringList kDevices = [] {
+        QStringList devices{"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+        for (const QString& port : {QStringLiteral("COM"), QStringLiteral("LPT")}) {
+            for (const QChar digit : QStringView(u"0123456789\u00B9\u00B2\u00B3"))
+                devices.append(port + digit);
+        }
+        return devices;
+    }();
+    return kDevices.contains(stem) ? ERROR_BAD_DEVICE : 0;
 }
 
 class SystemWriterIo final : public WriterIo {
 public:
-    int createTemporary(const QString& folder, const QString&, QString& path, Handle& handle) override
+    int createTemporary(const QString& folder, const QString& like, QString& path, Handle& handle) override
     {
+        if (const DWORD error = forbiddenName(QFileInfo(like).fileName()))
+            return int(error);
+        // A plugin saved over stays hidden, or a system file, as it was; it
+        // is never read-only here, and the write needs it not to be.
+        const DWORD existing = GetFileAttributesW(native(like).c_str());
+        const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
+                           | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        const DWORD attributes = existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_DIRECTORY)
+                                     ? FILE_ATTRIBUTE_NORMAL
+                                     : existing & kept;
         DWORD error = ERROR_FILE_EXISTS;
         for (int attempt = 0; attempt < kNameAttempts && error == ERROR_FILE_EXISTS; ++attempt) {
             path = QDir(folder).filePath(temporaryName());
             const HANDLE file = CreateFileW(native(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+                                            attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file != INVALID_HANDLE_VALUE) {
                 handle = reinterpret_cast<Handle>(file);
                 return 0;
@@ -73,12 +120,30 @@ public:
         return CloseHandle(reinterpret_cast<HANDLE>(handle)) ? 0 : int(GetLastError());
     }
 
+    // Over a file, ReplaceFileW gives the new file the old one's access
+    // rights (MoveFileExW would give it the folder's). The old file is moved
+    // to a backup name first, so that it is never lost: ReplaceFileW without
+    // one may fail after removing it.
     int replace(const QString& from, const QString& to) override
     {
-        return MoveFileExW(native(from).c_str(), native(to).c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-                   ? 0
-                   : int(GetLastError());
+        const DWORD existing = GetFileAttributesW(native(to).c_str());
+        if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
+            const QString backup = QDir(QFileInfo(to).absolutePath()).filePath(temporaryName());
+            if (ReplaceFileW(native(to).c_str(), native(from).c_str(), native(backup).c_str(),
+                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+                DeleteFileW(native(backup).c_str());
+                return 0;
+            }
+            const DWORD error = GetLastError();
+            // The old file is at the backup name and the new one at its own.
+            if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+                MoveFileExW(native(backup).c_str(), native(to).c_str(), MOVEFILE_WRITE_THROUGH);
+            // Gone since it was looked at: there is nothing to save over.
+            if (error != ERROR_FILE_NOT_FOUND)
+                return int(error);
+        }
+        return MoveFileExW(native(from).c_str(), native(to).c_str(), MOVEFILE_WRITE_THROUGH) ? 0
+                                                                                           : int(GetLastError());
     }
 
     void remove(const QString& path) override { DeleteFileW(native(path).c_str()); }

@@ -5,8 +5,10 @@ Reads the GitHub Actions workflow of the Windows and macOS builds as a YAML
 parser does and checks its shape: a Windows job with MSVC and a macOS job,
 each installing Qt with the install-qt action, configuring with CMake and
 Ninja, building, testing, deploying with the platform's Qt deployment tool
-and uploading the archive it made. Exits 1 listing every fault, 77 when no
-YAML parser is installed.
+and uploading the archive it made; and the job of the Windows zip, which
+runs .ci/run's commands in a Debian 12 container against Qt for MinGW built
+by tools/windows/build-qt.sh and cached. Exits 1 listing every fault, 77
+when no YAML parser is installed.
 """
 import sys
 
@@ -75,6 +77,47 @@ def check_job(name, job, runner):
     return faults
 
 
+def check_zip_job(name, job):
+    """The Windows zip: ./build.sh windows and windows-test in Debian 12."""
+    faults = []
+    container = job.get("container")
+    image = container.get("image") if isinstance(container, dict) else container
+    if image != "debian:12":
+        faults.append(f"job {name}: runs in {image or 'no container'}, not debian:12")
+    steps = job.get("steps")
+    if not isinstance(steps, list) or not all(isinstance(step, dict) for step in steps):
+        return faults + [f"job {name}: no list of steps"]
+    cache = next((s for s in steps if uses("actions/cache")(s)), {})
+    cached = str((cache.get("with") or {}).get("path", ""))
+    key = str((cache.get("with") or {}).get("key", ""))
+    if not cached or "tools/windows/build-qt.sh" not in key:
+        faults.append(f"job {name}: Qt is not cached under a key of tools/windows/build-qt.sh")
+    qt = str((job.get("env") or {}).get("VIPMENU_QT_MINGW", ""))
+    if not cached or not qt.startswith(cached):
+        faults.append(f"job {name}: VIPMENU_QT_MINGW ({qt or 'unset'}) is not in the cached {cached or 'path'}")
+    upload = next((s for s in steps if uses("actions/upload-artifact")(s)), {})
+    uploaded = str((upload.get("with") or {}).get("path", ""))
+    if not (uploaded.startswith("build-windows/") and uploaded.endswith("-windows-x64.zip")):
+        faults.append(f"job {name}: uploads {uploaded or 'nothing'}, not build-windows/...-windows-x64.zip")
+    stages = [
+        ("checks out the sources", uses("actions/checkout")),
+        ("restores the cached Qt", lambda step: step is cache),
+        ("builds Qt on a cache miss", lambda step: runs("tools/windows/build-qt.sh " + cached)(step)
+         and "cache-hit" in str(step.get("if", ""))),
+        ("runs ./build.sh windows", lambda step: str(step.get("run", "")).strip() == "./build.sh windows"),
+        ("runs ./build.sh windows-test", runs("./build.sh windows-test")),
+        ("uploads the zip", lambda step: step is upload),
+    ]
+    at = 0
+    for what, matches in stages:
+        found = next((i for i in range(at, len(steps)) if matches(steps[i])), None)
+        if found is None:
+            faults.append(f"job {name}: no step {'after the last one found ' if at else ''}that {what}")
+        else:
+            at = found + 1
+    return faults
+
+
 def main(path):
     try:
         with open(path, encoding="utf-8") as file:
@@ -102,6 +145,13 @@ def main(path):
             faults.append(f"{len(found)} jobs run on {label}, not one")
         for name, job in found.items():
             faults += check_job(name, job, runner)
+
+    zip_jobs = {n: j for n, j in jobs.items()
+                if isinstance(j, dict) and "./build.sh windows" in str(j.get("steps", ""))}
+    if len(zip_jobs) != 1:
+        faults.append(f"{len(zip_jobs)} jobs run ./build.sh windows, not one")
+    for name, job in zip_jobs.items():
+        faults += check_zip_job(name, job)
 
     for fault in faults:
         print(f"{path}: {fault}")

@@ -1,0 +1,222 @@
+// Saves where Windows differs: the names it refuses or reads as devices, a
+// file another program holds open, read-only files, long paths, and what a
+// file saved over keeps of the old one.
+
+#include "source_file_writer.h"
+
+#include "files.h"
+#include "qt_printers.h"
+#include "writer_io.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+// windows.h first: the other two build on it.
+#include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
+
+namespace {
+
+std::wstring wide(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+
+QString reasonOf(const SourceFileError& error, const QString& path)
+{
+    const QString prefix = QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(path));
+    return error.message().startsWith(prefix) ? error.message().mid(prefix.size()) : QString();
+}
+
+QString systemReason(DWORD error)
+{
+    QString text = systemWriterIo().errorText(int(error));
+    while (text.endsWith(u'.') || text.endsWith(u' ') || text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    return text;
+}
+
+class WindowsSave : public testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList entries() const { return folderEntries(dir.path()); }
+
+    // The message of the failed save, or "" when it did not fail.
+    static QString failedSave(const QString& target)
+    {
+        try {
+            savePluginSource({"line"}, target);
+        } catch (const SourceFileError& error) {
+            return error.message();
+        }
+        return {};
+    }
+
+    QTemporaryDir dir;
+};
+
+struct RefusedName {
+    const char* label;
+    QString name;
+    DWORD error;
+};
+
+void PrintTo(const RefusedName& c, std::ostream* os) { *os << c.label; }
+
+class WindowsRefusedName : public WindowsSave, public testing::WithParamInterface<RefusedName> {};
+
+// Each is refused before anything is made: the folder stays empty, "a:b"
+// leaves no file a with a stream b, and a device is never written to.
+TEST_P(WindowsRefusedName, IsRefusedWithTheSystemsReasonAndWritesNothing)
+{
+    const QString target = path(GetParam().name);
+    try {
+        savePluginSource({"line"}, target);
+        FAIL() << "no error";
+    } catch (const SourceFileError& error) {
+        EXPECT_EQ(reasonOf(error, target), systemReason(GetParam().error)) << error.message().toStdString();
+    }
+    EXPECT_EQ(entries(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, WindowsRefusedName,
+    testing::Values(RefusedName{"LessThan", "a<b", ERROR_INVALID_NAME},
+                    RefusedName{"Colon", "a:b", ERROR_INVALID_NAME},
+                    RefusedName{"Bar", "a|b.sma", ERROR_INVALID_NAME},
+                    RefusedName{"Question", "a?.sma", ERROR_INVALID_NAME},
+                    RefusedName{"TrailingDot", "a.", ERROR_INVALID_NAME},
+                    RefusedName{"TrailingSpace", "a.sma ", ERROR_INVALID_NAME},
+                    RefusedName{"Con", "CON", ERROR_BAD_DEVICE},
+                    RefusedName{"NulLowerCase", "nul", ERROR_BAD_DEVICE},
+                    RefusedName{"Com1", "COM1", ERROR_BAD_DEVICE},
+                    RefusedName{"ConWithExtension", "CON.sma", ERROR_BAD_DEVICE},
+                    RefusedName{"Lpt9WithSpaceAndExtensions", "Lpt9 .sma.txt", ERROR_BAD_DEVICE}),
+    [](const testing::TestParamInfo<RefusedName>& info) { return std::string(info.param.label); });
+
+TEST_F(WindowsSave, NamesLikeDevicesButLongerAreFiles)
+{
+    for (const QString& name : {QStringLiteral("CONSOLE.sma"), QStringLiteral("COM10.sma"), QStringLiteral("a.CON")}) {
+        savePluginSource({"line"}, path(name));
+        EXPECT_EQ(fileContents(path(name)), QByteArray("line\r\n")) << name.toStdString();
+    }
+    EXPECT_EQ(entries().size(), 3);
+}
+
+TEST_F(WindowsSave, FileHeldOpenWithoutSharingIsReportedAndKept)
+{
+    ASSERT_TRUE(writeFileContents(path("a.sma"), "previous"));
+    const HANDLE held = CreateFileW(wide(path("a.sma")).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    try {
+        savePluginSource({"line"}, path("a.sma"));
+        ADD_FAILURE() << "no error";
+    } catch (const SourceFileError& error) {
+        // Windows says which: a sharing violation, or that it could not
+        // remove the file replaced.
+        EXPECT_FALSE(reasonOf(error, path("a.sma")).isEmpty()) << error.message().toStdString();
+    }
+    CloseHandle(held);
+
+    EXPECT_EQ(fileContents(path("a.sma")), QByteArray("previous"));
+    EXPECT_EQ(entries(), QStringList{"a.sma"});
+}
+
+TEST_F(WindowsSave, ReadOnlyFileIsRefusedAndKept)
+{
+    ASSERT_TRUE(writeFileContents(path("a.sma"), "previous"));
+    ASSERT_TRUE(SetFileAttributesW(wide(path("a.sma")).c_str(), FILE_ATTRIBUTE_READONLY));
+    const QString message = failedSave(path("a.sma"));
+    SetFileAttributesW(wide(path("a.sma")).c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    EXPECT_EQ(message, QStringLiteral("Cannot create file \"%1\". %2")
+                           .arg(QDir::toNativeSeparators(path("a.sma")), systemReason(ERROR_ACCESS_DENIED)));
+    EXPECT_EQ(fileContents(path("a.sma")), QByteArray("previous"));
+    EXPECT_EQ(entries(), QStringList{"a.sma"});
+}
+
+// Past MAX_PATH, where the plain Windows calls stop.
+TEST_F(WindowsSave, PathLongerThanMaxPathIsSavedAndSavedOver)
+{
+    QString folder = dir.path();
+    while (folder.size() < 300)
+        folder += QStringLiteral("/folder-of-forty-characters-in-its-name-");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/vip.sma");
+    ASSERT_GT(QDir::toNativeSeparators(target).size(), MAX_PATH);
+
+    savePluginSource({"first"}, target);
+    EXPECT_EQ(fileContents(target), QByteArray("first\r\n"));
+    savePluginSource({"second"}, target);
+    EXPECT_EQ(fileContents(target), QByteArray("second\r\n"));
+    EXPECT_EQ(folderEntries(folder), QStringList{"vip.sma"});
+}
+
+// The access rights of a file as text (SDDL).
+QString accessRights(const QString& path)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(wide(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                              nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return QStringLiteral("<unreadable>");
+    LPWSTR text = nullptr;
+    QString rights = QStringLiteral("<unreadable>");
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                             &text, nullptr)) {
+        rights = QString::fromWCharArray(text);
+        LocalFree(text);
+    }
+    LocalFree(descriptor);
+    return rights;
+}
+
+// Read access for everyone and full control for the file's owner only, not
+// inherited from the folder: what an admin sets on a plugin others may read.
+bool restrictAccess(const QString& path)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FR;;;WD)(A;;FA;;;OW)", SDDL_REVISION_1,
+                                                              &descriptor, nullptr))
+        return false;
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted);
+    std::wstring name = wide(path);
+    const DWORD result = SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                                               DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                               nullptr, nullptr, dacl, nullptr);
+    LocalFree(descriptor);
+    return result == ERROR_SUCCESS;
+}
+
+TEST_F(WindowsSave, SavingOverKeepsTheFilesAttributes)
+{
+    ASSERT_TRUE(writeFileContents(path("a.sma"), "previous"));
+    constexpr DWORD kAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(SetFileAttributesW(wide(path("a.sma")).c_str(), kAttributes));
+
+    savePluginSource({"new"}, path("a.sma"));
+    EXPECT_EQ(fileContents(path("a.sma")), QByteArray("new\r\n"));
+    EXPECT_EQ(GetFileAttributesW(wide(path("a.sma")).c_str()) & (kAttributes | FILE_ATTRIBUTE_READONLY), kAttributes);
+    EXPECT_EQ(entries(), QStringList{"a.sma"});
+}
+
+TEST_F(WindowsSave, SavingOverKeepsTheFilesAccessRights)
+{
+    ASSERT_TRUE(writeFileContents(path("a.sma"), "previous"));
+    const QString inherited = accessRights(path("a.sma"));
+    ASSERT_TRUE(restrictAccess(path("a.sma")));
+    const QString rights = accessRights(path("a.sma"));
+    if (rights == inherited)
+        GTEST_SKIP() << "this file system keeps no access rights of a file's own (Wine's derives them from the "
+                        "Unix mode)";
+
+    savePluginSource({"new"}, path("a.sma"));
+    EXPECT_EQ(fileContents(path("a.sma")), QByteArray("new\r\n"));
+    EXPECT_EQ(accessRights(path("a.sma")), rights);
+    EXPECT_EQ(entries(), QStringList{"a.sma"});
+}
+
+} // namespace
