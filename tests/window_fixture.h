@@ -58,7 +58,7 @@ inline QLineEdit* editOf(QWidget* field)
 // A shown, active window whose dialogs the test answers.
 class WindowTest : public testing::Test {
 protected:
-    WindowTest() : form(TForm1Dialogs{&saveDialog, &errorBox})
+    WindowTest() : form(TForm1Dialogs{saveDialog, errorBox})
     {
         form.show();
         form.activateWindow();
