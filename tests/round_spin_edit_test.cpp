@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ModifiedKey{"AltGrMinus", Qt::Key_Minus, Qt::ControlModifier | Qt::AltModifier, "-", "0-"},
                     // Shortcuts that insert nothing go through.
                     ModifiedKey{"CtrlBackspace", Qt::Key_Backspace, Qt::ControlModifier, "\b", ""},
+                    // Where Qt steps by ten.
                     ModifiedKey{"PageUp", Qt::Key_PageUp, Qt::NoModifier, "", "0"},
                     ModifiedKey{"PageDown", Qt::Key_PageDown, Qt::NoModifier, "", "0"},
                     ModifiedKey{"CtrlUp", Qt::Key_Up, Qt::ControlModifier, "", "0"},
