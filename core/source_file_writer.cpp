@@ -44,11 +44,6 @@ bool writeAll(WriterIo& io, WriterIo::Handle handle, const QByteArray& bytes)
 
 } // namespace
 
-SourceFileError::SourceFileError(QString message)
-    : message_(std::move(message)), utf8_(message_.toUtf8())
-{
-}
-
 void savePluginSource(const SourceBuffer& lines, const QString& path)
 {
     savePluginSource(lines, path, systemWriterIo());

@@ -2,26 +2,20 @@
 
 #include "plugin_source_generator.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
-#include <exception>
+#include <stdexcept>
 
 class WriterIo;
 
-// A plugin source file that could not be written. The message is complete
-// but for the final period, which the error box adds.
-class SourceFileError : public std::exception {
+// A plugin source file that could not be written. The message, what() in
+// UTF-8, is complete but for the final period, which the error box adds.
+class SourceFileError : public std::runtime_error {
 public:
-    explicit SourceFileError(QString message);
+    explicit SourceFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
-    const QString& message() const { return message_; }
-    const char* what() const noexcept override { return utf8_.constData(); }
-
-private:
-    QString message_;
-    QByteArray utf8_;
+    QString message() const { return QString::fromUtf8(what()); }
 };
 
 // The ".sma" file an AMX Mod X compiler reads: each line as UTF-8 followed by

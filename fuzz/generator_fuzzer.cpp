@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr qsizetype kPlainLineCount = 185;
 // The length one text of an input may be stretched to.
 constexpr qsizetype kLongText = qsizetype(1) << 20;
 // The title, and the label, rounds and weapon of each entry.
@@ -98,9 +97,12 @@ MenuDefinition definitionFrom(FuzzedDataProvider& input)
     return definition;
 }
 
+// The untouched plugin's lines and what each entry adds to its own branch:
+// no text adds or splits a line.
 qsizetype expectedLineCount(const MenuDefinition& definition)
 {
-    qsizetype count = kPlainLineCount;
+    static const qsizetype plainLineCount = generatePluginSource(MenuDefinition()).size();
+    qsizetype count = plainLineCount;
     for (const MenuEntry& entry : definition.entries) {
         if (entry.ability != Ability::AbilityNone)
             count += abilityActionLines(entry.ability).size() + 2;

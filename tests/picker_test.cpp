@@ -123,35 +123,53 @@ TEST_F(PickerTest, TextCutBackToAnEntrySelectsIt)
     EXPECT_EQ(picker.currentIndex(), 4);
 }
 
+// Typed, the caret moved by the arrow keys, then deleted down to "mycustom".
 struct InsideEdit {
     const char* name;
+    QString typed;
     int caret;
     Qt::Key key;
+    int presses;
 };
 
 void PrintTo(const InsideEdit& e, std::ostream* os) { *os << e.name; }
 
 class PickerInsideEdit : public PickerTest, public testing::WithParamInterface<InsideEdit> {};
 
-// A run of the same deletion undoes as one, the caret back where it was.
-TEST_P(PickerInsideEdit, DeletingKeepsTheCaretAndUndoesAsOne)
+// A run of the same deletion undoes as one, the caret back where it was;
+// undoing on reaches the prompt, and both redo keys bring the edits back.
+TEST_P(PickerInsideEdit, DeletingKeepsTheCaretAndUndoesAndRedoesAsOne)
 {
-    typeText(&picker, "my__custom");
-    edit()->setCursorPosition(GetParam().caret);
-    QTest::keyClick(&picker, GetParam().key);
-    QTest::keyClick(&picker, GetParam().key);
+    const InsideEdit& e = GetParam();
+    typeText(&picker, e.typed);
+    QTest::keyClick(&picker, Qt::Key_Home);
+    for (int i = 0; i < e.caret; ++i)
+        QTest::keyClick(&picker, Qt::Key_Right);
+    for (int i = 0; i < e.presses; ++i)
+        QTest::keyClick(&picker, e.key);
     typeText(&picker, "Q");
     EXPECT_EQ(picker.currentText(), u"myQcustom");
 
     QTest::keyClick(&picker, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(picker.currentText(), u"mycustom");
     QTest::keyClick(&picker, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(picker.currentText(), u"my__custom");
-    EXPECT_EQ(edit()->cursorPosition(), GetParam().caret);
+    EXPECT_EQ(picker.currentText(), e.typed);
+    EXPECT_EQ(edit()->cursorPosition(), e.caret);
+    QTest::keyClick(&picker, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(picker.currentText(), u"Выберите");
+    EXPECT_EQ(picker.currentIndex(), -1);
+
+    QTest::keyClick(&picker, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(picker.currentText(), e.typed);
+    QTest::keyClick(&picker, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(picker.currentText(), u"mycustom");
+    EXPECT_EQ(edit()->cursorPosition(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PickerInsideEdit,
-                         testing::Values(InsideEdit{"Backspace", 4, Qt::Key_Backspace},
-                                         InsideEdit{"Delete", 2, Qt::Key_Delete}),
+                         testing::Values(InsideEdit{"Backspace", "my__custom", 4, Qt::Key_Backspace, 2},
+                                         InsideEdit{"Delete", "my__custom", 2, Qt::Key_Delete, 2},
+                                         InsideEdit{"OneBackspace", "my_custom", 3, Qt::Key_Backspace, 1}),
                          [](const testing::TestParamInfo<InsideEdit>& info) { return std::string(info.param.name); });
 
 TEST_F(PickerTest, UndoneBackspaceBringsBackTheCompletedEntry)

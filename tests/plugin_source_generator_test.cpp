@@ -6,6 +6,7 @@
 #include "pawn_literals.h"
 #include "qt_printers.h"
 #include "source_file_writer.h"
+#include "source_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,11 @@
 
 namespace {
 
-constexpr qsizetype kPlainLineCount = 185;
-// The first line of the menu handler's first case block; the blocks follow
-// one another, ten lines each while their bodies are empty.
-constexpr qsizetype kFirstCaseLine = 83;
+// Line counts are told against the untouched plugin's.
+qsizetype plainLineCount()
+{
+    return generatePluginSource(MenuDefinition()).size();
+}
 
 QByteArray savedBytes(const SourceBuffer& lines)
 {
@@ -31,7 +33,9 @@ QStringList branchBody(const SourceBuffer& lines, int n)
 {
     qsizetype at = lines.indexOf(QStringLiteral("case %1:").arg(n - 1));
     EXPECT_GE(at, 0);
-    at += 8; // case, {, if, {, adminmenu, }, else, {
+    at = lines.indexOf(QStringLiteral("else"), at);
+    EXPECT_GE(at, 0);
+    at += 2; // else, {
     QStringList body;
     while (at < lines.size() && !(lines[at] == u"}" && lines.value(at + 1) == u"}"))
         body.append(lines[at++]);
@@ -41,7 +45,6 @@ QStringList branchBody(const SourceBuffer& lines, int n)
 TEST(GeneratePluginSource, UntouchedDefinitionMatchesGolden)
 {
     const SourceBuffer lines = generatePluginSource(MenuDefinition());
-    EXPECT_EQ(lines.size(), kPlainLineCount);
     for (int n = 1; n <= kEntryCount; ++n)
         EXPECT_TRUE(branchBody(lines, n).isEmpty()) << "entry " << n;
     expectMatchesGolden(savedBytes(lines), QStringLiteral("untouched_definition.sma"));
@@ -63,15 +66,17 @@ TEST_P(AbilityLineCount, AbilityFillsOnlyItsOwnBranch)
     MenuDefinition definition;
     definition.entries[4].ability = ability;
     const SourceBuffer lines = generatePluginSource(definition);
+    const SourceBuffer plain = generatePluginSource(MenuDefinition());
     const QStringList actions = abilityActionLines(ability);
 
-    EXPECT_EQ(lines.size(), kPlainLineCount + actions.size() + 2);
+    EXPECT_EQ(lines.size(), plain.size() + actions.size() + 2);
     const QStringList cooldown = {"blockset[id][5]=ITEM5", "adminmenu(id)"};
     EXPECT_EQ(branchBody(lines, 5), actions + cooldown);
     for (int n : {1, 2, 3, 4, 6, 7, 8, 9})
         EXPECT_TRUE(branchBody(lines, n).isEmpty()) << "entry " << n;
-    EXPECT_EQ(lines.mid(0, kFirstCaseLine - 1),
-              generatePluginSource(MenuDefinition()).mid(0, kFirstCaseLine - 1));
+    const qsizetype firstCase = plain.indexOf(QStringLiteral("case 0:"));
+    ASSERT_GT(firstCase, 0);
+    EXPECT_EQ(lines.mid(0, firstCase), plain.mid(0, firstCase));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAbilities, AbilityLineCount, testing::Range(0, kAbilityCount));
@@ -81,7 +86,7 @@ TEST(GeneratePluginSource, WeaponWithoutAbilitySetsNoCooldown)
     MenuDefinition definition;
     definition.entries[0].weapon = QStringLiteral("weapon_scout");
     const SourceBuffer lines = generatePluginSource(definition);
-    EXPECT_EQ(lines.size(), kPlainLineCount + 1);
+    EXPECT_EQ(lines.size(), plainLineCount() + 1);
     EXPECT_EQ(branchBody(lines, 1), QStringList{R"(give_item( id, "weapon_scout"))"});
 }
 
@@ -102,17 +107,20 @@ TEST(GeneratePluginSource, RoundsTextIsTakenVerbatim)
     definition.entries[2].rounds = QString();
     definition.entries[3].rounds = QStringLiteral("-1.5");
     const SourceBuffer lines = generatePluginSource(definition);
-    EXPECT_EQ(lines[12], QStringLiteral("#define ITEM3\t\t\t//3 пункт будет доступен через  раунд"));
-    EXPECT_EQ(lines[13], QStringLiteral("#define ITEM4\t\t-1.5\t//4 пункт будет доступен через -1.5 раунд"));
+    EXPECT_EQ(cooldownLine(lines, 3), QStringLiteral("#define ITEM3\t\t\t//3 пункт будет доступен через  раунд"));
+    EXPECT_EQ(cooldownLine(lines, 4), QStringLiteral("#define ITEM4\t\t-1.5\t//4 пункт будет доступен через -1.5 раунд"));
 }
 
 TEST(GeneratePluginSource, NoticeWordsRoundsForEntriesTwoToNine)
 {
     const SourceBuffer lines = generatePluginSource(MenuDefinition());
-    EXPECT_TRUE(lines[65].contains(u" \\rЖдите %d раунд^n\" : \"\\r1.\\w")) << lines[65].toStdString();
-    for (int n = 2; n <= kEntryCount; ++n)
-        EXPECT_TRUE(lines[64 + n].contains(QStringLiteral(" \\rЖдите %d раунд(ов)^n\" : \"\\r%1.\\w").arg(n)))
-            << lines[64 + n].toStdString();
+    const QString first = menuEntryLine(lines, 1);
+    EXPECT_TRUE(first.contains(u" \\rЖдите %d раунд^n\" : \"\\r1.\\w")) << first.toStdString();
+    for (int n = 2; n <= kEntryCount; ++n) {
+        const QString line = menuEntryLine(lines, n);
+        EXPECT_TRUE(line.contains(QStringLiteral(" \\rЖдите %d раунд(ов)^n\" : \"\\r%1.\\w").arg(n)))
+            << line.toStdString();
+    }
 }
 
 // Typed text stays inside its string literal in every place it is used.
@@ -124,9 +132,10 @@ TEST(GeneratePluginSource, TypedTextIsEscapedEverywhereItStands)
     definition.entries[0].weapon = QStringLiteral("weapon_\"x\"%");
     const SourceBuffer lines = generatePluginSource(definition);
 
-    EXPECT_EQ(lines.size(), kPlainLineCount + 1);
-    EXPECT_EQ(lines[64], QStringLiteral("len = formatex(menu[len], charsmax(menu) - len,  \"VIP 100%%^n^\"best^\"^n^n\");"));
-    EXPECT_EQ(lines[65].count(QStringLiteral("Say ^\"hi^\"^^")), 2) << lines[65].toStdString();
+    EXPECT_EQ(lines.size(), plainLineCount() + 1);
+    EXPECT_EQ(menuTitleLine(lines), QStringLiteral("len = formatex(menu[len], charsmax(menu) - len,  \"VIP 100%%^n^\"best^\"^n^n\");"));
+    const QString entry = menuEntryLine(lines, 1);
+    EXPECT_EQ(entry.count(QStringLiteral("Say ^\"hi^\"^^")), 2) << entry.toStdString();
     EXPECT_EQ(branchBody(lines, 1), QStringList{R"(give_item( id, "weapon_^"x^"%"))"});
 }
 
@@ -135,8 +144,8 @@ TEST(GeneratePluginSource, LineBreaksInRoundsNeverSplitALine)
     MenuDefinition definition;
     definition.entries[0].rounds = QStringLiteral("1\r\n2");
     const SourceBuffer lines = generatePluginSource(definition);
-    EXPECT_EQ(lines.size(), kPlainLineCount);
-    EXPECT_EQ(lines[10], QStringLiteral("#define ITEM1\t\t1  2\t//1 пункт будет доступен через 1  2 раунд"));
+    EXPECT_EQ(lines.size(), plainLineCount());
+    EXPECT_EQ(cooldownLine(lines, 1), QStringLiteral("#define ITEM1\t\t1  2\t//1 пункт будет доступен через 1  2 раунд"));
 }
 
 struct RoundsCase {
@@ -157,8 +166,9 @@ TEST_P(RoundsInCode, NeverOpensAStringOrAComment)
     definition.entries[0].rounds = GetParam().typed;
     const SourceBuffer lines = generatePluginSource(definition);
     const QString written = GetParam().written;
-    EXPECT_EQ(lines[10], QStringLiteral("#define ITEM1\t\t%1\t//1 пункт будет доступен через %1 раунд").arg(written));
-    EXPECT_EQ(pawnLineEnd(lines[10]), PawnLineEnd::Code);
+    const QString cooldown = cooldownLine(lines, 1);
+    EXPECT_EQ(cooldown, QStringLiteral("#define ITEM1\t\t%1\t//1 пункт будет доступен через %1 раунд").arg(written));
+    EXPECT_EQ(pawnLineEnd(cooldown), PawnLineEnd::Code);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -58,22 +58,30 @@ TEST_F(RoundSpinEditTest, TypingTakesOnlyDigitsSignsAndTheDecimalSeparator)
     EXPECT_EQ(spin.text(), QStringLiteral("12+-3") + decimalPoint + QStringLiteral("5"));
 }
 
+// In a row's key: one notch of the wheel away from the user instead of a key.
+constexpr Qt::Key kWheelNotch = Qt::Key_unknown;
+
 struct ModifiedKey {
     const char* name;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     QString text;
-    QString after; // typed at the end of "0"
+    QString after; // pressed at the end of "0"
 };
 
 void PrintTo(const ModifiedKey& k, std::ostream* os) { *os << k.name; }
 
 class RoundSpinEditModifiedKey : public RoundSpinEditTest, public testing::WithParamInterface<ModifiedKey> {};
 
-TEST_P(RoundSpinEditModifiedKey, TypingTakesTheSameCharactersWhateverModifierIsHeld)
+// A modifier changes neither what typing takes nor the step, and the page
+// keys, with which Qt steps by ten, step nothing.
+TEST_P(RoundSpinEditModifiedKey, TypesTheSameCharactersAndStepsByOneWhateverModifierIsHeld)
 {
     QTest::keyClick(&spin, Qt::Key_End);
-    QTest::sendKeyEvent(QTest::Click, &spin, GetParam().key, GetParam().text, GetParam().modifiers);
+    if (GetParam().key == kWheelNotch)
+        turnWheel(&spin, 1, GetParam().modifiers);
+    else
+        QTest::sendKeyEvent(QTest::Click, &spin, GetParam().key, GetParam().text, GetParam().modifiers);
     EXPECT_EQ(spin.text(), GetParam().after);
 }
 
@@ -89,13 +97,32 @@ INSTANTIATE_TEST_SUITE_P(
                     ModifiedKey{"AltDigit", Qt::Key_5, Qt::AltModifier, "5", "05"},
                     ModifiedKey{"AltGrMinus", Qt::Key_Minus, Qt::ControlModifier | Qt::AltModifier, "-", "0-"},
                     // Shortcuts that insert nothing go through.
-                    ModifiedKey{"CtrlBackspace", Qt::Key_Backspace, Qt::ControlModifier, "\b", ""}),
+                    ModifiedKey{"CtrlBackspace", Qt::Key_Backspace, Qt::ControlModifier, "\b", ""},
+                    // Where Qt steps by ten.
+                    ModifiedKey{"PageUp", Qt::Key_PageUp, Qt::NoModifier, "", "0"},
+                    ModifiedKey{"PageDown", Qt::Key_PageDown, Qt::NoModifier, "", "0"},
+                    ModifiedKey{"CtrlUp", Qt::Key_Up, Qt::ControlModifier, "", "0"},
+                    ModifiedKey{"CtrlDown", Qt::Key_Down, Qt::ControlModifier, "", "0"},
+                    ModifiedKey{"Wheel", kWheelNotch, Qt::NoModifier, "", "1"},
+                    ModifiedKey{"CtrlWheel", kWheelNotch, Qt::ControlModifier, "", "1"}),
     [](const testing::TestParamInfo<ModifiedKey>& info) { return std::string(info.param.name); });
 
-TEST_F(RoundSpinEditTest, PastedTextIsTakenUnfiltered)
+// Shortcuts that insert nothing still work; a paste is taken as it is.
+TEST_F(RoundSpinEditTest, ClipboardShortcutsWorkAndPastedTextIsTakenUnfiltered)
 {
     setText("x1 y");
     EXPECT_EQ(spin.text(), u"x1 y");
+
+    QTest::keyClick(&spin, Qt::Key_A, Qt::ControlModifier);
+    typeText(&spin, "12");
+    QTest::keyClick(&spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&spin, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&spin, Qt::Key_End);
+    QTest::keyClick(&spin, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(spin.text(), u"1212");
+    QGuiApplication::clipboard()->setText("x");
+    QTest::keyClick(&spin, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(spin.text(), u"1212x");
 }
 
 struct Step {

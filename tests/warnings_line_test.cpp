@@ -1,9 +1,9 @@
 #include "window_fixture.h"
 
 #include "qt_printers.h"
+#include "source_lines.h"
 
 #include <QAccessible>
-#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,30 +16,14 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 
-QLineEdit* editOf(QWidget* field)
-{
-    if (auto* combo = qobject_cast<QComboBox*>(field))
-        return combo->lineEdit();
-    return field->findChild<QLineEdit*>();
-}
-
 // Its helpers are public for the table's steps.
 class WarningsLine : public WindowTest {
 public:
     using WindowTest::child;
+    using WindowTest::paste;
     using WindowTest::typeInto;
 
     QLabel* line() { return child<QLabel>("Label7"); }
-
-    void paste(const QString& name, const QString& text)
-    {
-        QWidget* field = child<QWidget>(name);
-        field->setFocus(Qt::TabFocusReason);
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, text.isEmpty() ? Qt::Key_Delete : Qt::Key_V,
-                        text.isEmpty() ? Qt::NoModifier : Qt::ControlModifier);
-    }
 
     // Moves the picker to the next entry of its list, as the Down key does.
     void pickNext(const QString& name)
@@ -198,7 +182,7 @@ TEST_F(WarningsLine, CreateAndSaveStayAvailableAndTakeTheTextsAsTyped)
     click("Button3");
     EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
     EXPECT_TRUE(child<QWidget>("Button4")->isEnabled());
-    EXPECT_EQ(form.sourceBuffer()[11], u"#define ITEM2\t\t1.5\t//2 пункт будет доступен через 1.5 раунд");
+    EXPECT_EQ(cooldownLine(form.sourceBuffer(), 2), u"#define ITEM2\t\t1.5\t//2 пункт будет доступен через 1.5 раунд");
     EXPECT_FALSE(form.sourceBuffer().join(u'\n').contains(u"my_custom"));
     EXPECT_EQ(child<QComboBox>("or2")->currentText(), u"my_custom");
 }

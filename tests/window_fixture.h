@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include "key_input.h"
 
 #include <QTest>
@@ -45,10 +47,18 @@ public:
     std::vector<QString> messages;
 };
 
+// The edit that holds a field's text, whether the field is one or wraps one.
+inline QLineEdit* editOf(QWidget* field)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit;
+    return field->findChild<QLineEdit*>();
+}
+
 // A shown, active window whose dialogs the test answers.
 class WindowTest : public testing::Test {
 protected:
-    WindowTest() : form(TForm1Dialogs{&saveDialog, &errorBox})
+    WindowTest() : form(TForm1Dialogs{saveDialog, errorBox})
     {
         form.show();
         form.activateWindow();
@@ -75,6 +85,18 @@ protected:
         if (text.isEmpty())
             QTest::keyClick(widget, Qt::Key_Delete);
         typeText(widget, text);
+    }
+
+    // Replaces the text of a field by pasting: focus, select all, paste (or
+    // delete, for an empty text).
+    void paste(const QString& name, const QString& text)
+    {
+        QWidget* field = child<QWidget>(name);
+        field->setFocus(Qt::TabFocusReason);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, text.isEmpty() ? Qt::Key_Delete : Qt::Key_V,
+                        text.isEmpty() ? Qt::NoModifier : Qt::ControlModifier);
     }
 
     FakeSaveDialog saveDialog;

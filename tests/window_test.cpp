@@ -6,9 +6,9 @@
 #include "plugin_source_generator.h"
 #include "qt_printers.h"
 #include "round_spin_edit.h"
+#include "source_lines.h"
 
 #include <QAccessible>
-#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -83,7 +83,6 @@ TEST_F(WindowTest, UntouchedWindowCreatesThePlainPlugin)
 {
     click("Button3");
     expectSameLines(generatePluginSource(MenuDefinition()), form.sourceBuffer());
-    EXPECT_EQ(form.sourceBuffer().size(), 185);
 }
 
 TEST_F(WindowTest, BufferChangesOnlyOnCreateAndStatusStaysCreated)
@@ -171,14 +170,6 @@ TEST_F(WindowTest, EveryControlInTheFocusOrderHasItsOwnAccessibleName)
     }
     EXPECT_EQ(names, expected);
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
-}
-
-// The edit that holds a field's text, whether the field is one or wraps one.
-QLineEdit* editOf(QWidget* field)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        return edit;
-    return field->findChild<QLineEdit*>();
 }
 
 TEST_F(WindowTest, EnteringAFieldByTabSelectsItsWholeText)
@@ -334,23 +325,20 @@ TEST_F(WindowSaveTest, FailedSaveShowsTheErrorAndTheWindowCarriesOn)
 TEST_F(WindowSaveTest, MegabyteTextsCreateAndSaveAndTheWindowStaysUsable)
 {
     const QString big(1 << 20, u'Ж');
-    QGuiApplication::clipboard()->setText(big);
     for (const QString& name : QStringList{"Edit1", "pn1", "pn2", "pn3", "pn4", "pn5", "pn6", "pn7", "pn8", "pn9", "SpinEdit1", "or1"}) {
-        QWidget* field = child<QWidget>(name);
-        field->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        ASSERT_EQ(editOf(field)->text().size(), big.size()) << name.toStdString();
+        paste(name, big);
+        ASSERT_EQ(editOf(child<QWidget>(name))->text().size(), big.size()) << name.toStdString();
     }
 
     click("Button3");
-    ASSERT_EQ(form.sourceBuffer().size(), 185);
+    // Texts never add or split a line; the weapon is none of the list's.
+    ASSERT_EQ(form.sourceBuffer().size(), generatePluginSource(MenuDefinition()).size());
     // Compared whole: substring searches in a megabyte of one letter are slow.
-    EXPECT_TRUE(form.sourceBuffer()[64] ==
+    EXPECT_TRUE(menuTitleLine(form.sourceBuffer()) ==
                 QStringLiteral("len = formatex(menu[len], charsmax(menu) - len,  \"") + big + QStringLiteral("^n^n\");"));
-    EXPECT_TRUE(form.sourceBuffer()[10] == QStringLiteral("#define ITEM1\t\t") + big +
-                                               QStringLiteral("\t//1 пункт будет доступен через ") + big +
-                                               QStringLiteral(" раунд"));
+    EXPECT_TRUE(cooldownLine(form.sourceBuffer(), 1) == QStringLiteral("#define ITEM1\t\t") + big +
+                                                            QStringLiteral("\t//1 пункт будет доступен через ") + big +
+                                                            QStringLiteral(" раунд"));
     saveDialog.answers.push_back(SaveChoice{path("big"), 1});
     click("Button4");
     EXPECT_TRUE(errorBox.messages.empty());
@@ -359,7 +347,7 @@ TEST_F(WindowSaveTest, MegabyteTextsCreateAndSaveAndTheWindowStaysUsable)
     typeInto("pn1", "ok");
     EXPECT_EQ(child<QLineEdit>("pn1")->text(), u"ok");
     click("Button3");
-    EXPECT_TRUE(form.sourceBuffer()[65].contains(u"\\r1.\\wok^n"));
+    EXPECT_TRUE(menuEntryLine(form.sourceBuffer(), 1).contains(u"\\r1.\\wok^n"));
 }
 
 struct EnterKey {
@@ -422,86 +410,34 @@ INSTANTIATE_TEST_SUITE_P(
                                      EnterKey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier})),
     [](const auto& info) { return std::string(std::get<0>(info.param)) + std::get<1>(info.param).name; });
 
-TEST_F(WindowTest, EditingInsideAPickerKeepsTheCaretAndUndoes)
+// Undoing a completion takes the entry back with it, redoing brings it
+// again, and Create takes the entry the picker is left on.
+TEST_F(WindowTest, PickerUndoAndRedoReachWhatCreateTakes)
 {
-    Picker* picker = child<Picker>("or1");
-    typeInto("or1", "my_custom");
-    QTest::keyClick(picker, Qt::Key_Home);
-    for (int i = 0; i < 3; ++i)
-        QTest::keyClick(picker, Qt::Key_Right);
-    QTest::keyClick(picker, Qt::Key_Backspace);
-    typeText(picker, "Q");
-    EXPECT_EQ(picker->currentText(), u"myQcustom");
-
-    QTest::keyClick(picker, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(picker->currentText(), u"mycustom");
-    QTest::keyClick(picker, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(picker->currentText(), u"my_custom");
+    typeInto("or2", "weapon_a");
+    Picker* picker = child<Picker>("or2");
+    ASSERT_EQ(picker->currentIndex(), 4);
     QTest::keyClick(picker, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(picker->currentText(), u"Выберите");
     EXPECT_EQ(picker->currentIndex(), -1);
-
-    QTest::keyClick(picker, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(picker->currentText(), u"my_custom");
     QTest::keyClick(picker, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(picker->currentText(), u"mycustom");
-    EXPECT_EQ(picker->lineEdit()->cursorPosition(), 2);
-
-    // Undone completion takes the entry back with it, redone brings it again.
-    typeInto("or2", "weapon_a");
-    Picker* second = child<Picker>("or2");
-    ASSERT_EQ(second->currentIndex(), 4);
-    QTest::keyClick(second, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(second->currentText(), u"Выберите");
-    EXPECT_EQ(second->currentIndex(), -1);
-    QTest::keyClick(second, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(second->currentText(), u"weapon_awp");
-    EXPECT_EQ(second->currentIndex(), 4);
+    EXPECT_EQ(picker->currentText(), u"weapon_awp");
+    EXPECT_EQ(picker->currentIndex(), 4);
     click("Button3");
     MenuDefinition expected;
     expected.entries[1].weapon = QStringLiteral("weapon_awp");
     expectSameLines(generatePluginSource(expected), form.sourceBuffer());
 }
 
-TEST_F(WindowTest, RoundFieldRefusesLettersWhateverModifierIsHeld)
+// Keys and, only where the focus is, the wheel step the round field, and
+// Create takes what it shows.
+TEST_F(WindowTest, RoundFieldStepsAndTheWheelOnlyWhereTheFocusIs)
 {
     RoundSpinEdit* round = child<RoundSpinEdit>("SpinEdit1");
     round->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(round, Qt::Key_End);
-    QTest::keyClick(round, Qt::Key_X, Qt::AltModifier);
-    QTest::keyClick(round, Qt::Key_Z, Qt::MetaModifier);
-    // AltGr+Q on a German layout, as Windows reports it.
-    QTest::sendKeyEvent(QTest::Click, round, Qt::Key_Q, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(round->text(), u"0");
-
-    // Shortcuts that insert nothing still work; a paste is taken as it is.
-    QTest::keyClick(round, Qt::Key_A, Qt::ControlModifier);
-    typeText(round, "12");
-    QTest::keyClick(round, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(round, Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClick(round, Qt::Key_End);
-    QTest::keyClick(round, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(round->text(), u"1212");
-    QGuiApplication::clipboard()->setText("x");
-    QTest::keyClick(round, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(round->text(), u"1212x");
-}
-
-TEST_F(WindowTest, RoundFieldStepsByOneAndTheWheelOnlyWhereTheFocusIs)
-{
-    RoundSpinEdit* round = child<RoundSpinEdit>("SpinEdit1");
-    round->setFocus(Qt::TabFocusReason);
-    for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown})
-        QTest::keyClick(round, key);
-    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down})
-        QTest::keyClick(round, key, Qt::ControlModifier);
-    EXPECT_EQ(round->text(), u"0");
     QTest::keyClick(round, Qt::Key_Up);
     EXPECT_EQ(round->text(), u"1");
-
-    turnWheel(round, 1);
-    EXPECT_EQ(round->text(), u"2");
-    turnWheel(round, 1, Qt::ControlModifier);
+    turnWheel(round, 2);
     EXPECT_EQ(round->text(), u"3");
     turnWheel(round, -2);
     EXPECT_EQ(round->text(), u"1");

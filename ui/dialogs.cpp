@@ -30,6 +30,18 @@ void QtErrorBox::show(QWidget* parent, const QString& message)
     box.exec();
 }
 
+SaveDialog& qtSaveDialog()
+{
+    static QtSaveDialog dialog;
+    return dialog;
+}
+
+ErrorBox& qtErrorBox()
+{
+    static QtErrorBox box;
+    return box;
+}
+
 QString errorBoxTitle(const QString& applicationFilePath)
 {
     const QString name = QFileInfo(applicationFilePath).fileName().section(u'.', 0, 0);

@@ -42,6 +42,10 @@ public:
     void show(QWidget* parent, const QString& message) override;
 };
 
+// Qt's dialogs keep nothing between uses, so one of each serves every window.
+SaveDialog& qtSaveDialog();
+ErrorBox& qtErrorBox();
+
 // The program's file name without its folder and without everything from
 // the first dot, all characters after the first in lower case.
 QString errorBoxTitle(const QString& applicationFilePath);

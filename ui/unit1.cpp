@@ -1,6 +1,5 @@
 #include "unit1.h"
 
-#include "dialogs.h"
 #include "enter_clicks.h"
 #include "form_accessible.h"
 #include "in_game_menu.h"
@@ -45,17 +44,27 @@ constexpr std::array<int, kEntryCount> kRoundLefts = {444, 444, 444, 444, 444, 4
 constexpr Box kButton3{3, 286, 134, 25};
 constexpr Box kButton4{444, 287, 126, 25};
 
-using LabelPlace = TForm1::LabelPlace;
-constexpr LabelPlace kLabel1{403, 21, kGroupBox.width};
-constexpr LabelPlace kLabel2{143, 21, 294};
-constexpr LabelPlace kLabel4{294, 21, 403};
-constexpr LabelPlace kLabel3{143, 288, 211};
-constexpr LabelPlace kLabel5{211, 288, kButton4.left};
-constexpr int kLabelGap = 4;
-
 constexpr int kFontPixels = 11;
 constexpr int kHeadingPixels = 13;
 constexpr int kStatusPixels = 16;
+
+// The headings and the status, in the order they are made. A label sizes
+// itself to its text, in bold, and may grow right up to the next control in
+// its line (`roomRight`), less a small gap.
+struct LabelDesign {
+    const char* name;
+    QStringView text;
+    int pixels;
+    int left, top, roomRight;
+};
+constexpr LabelDesign kLabels[] = {
+    {"Label2", u"Возможности", kHeadingPixels, 143, 21, 294},
+    {"Label4", u"Оружие", kHeadingPixels, 294, 21, 403},
+    {"Label1", u"Ограничение по раундам", kHeadingPixels, 403, 21, kGroupBox.width},
+    {"Label3", u"Статус:", kStatusPixels, 143, 288, 211},
+    {"Label5", u"Не создавалось", kStatusPixels, 211, 288, kButton4.left},
+};
+constexpr int kLabelGap = 4;
 
 const QColor kNotCreatedColour(255, 0, 0);
 const QColor kCreatedColour(0, 128, 0);
@@ -71,12 +80,9 @@ QFont designFont(int pixels, bool bold)
     return font;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int pixels)
+QLabel* designedLabel(const QGroupBox* groupBox, const LabelDesign& design)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(designFont(pixels, true));
-    return label;
+    return groupBox->findChild<QLabel*>(QString::fromLatin1(design.name), Qt::FindDirectChildrenOnly);
 }
 
 void setTextColour(QWidget* widget, const QColor& colour)
@@ -115,14 +121,9 @@ QString numbered(const char* name, int index)
 TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      saveDialog_(dialogs.saveDialog),
-      errorBox_(dialogs.errorBox)
+      dialogs_(dialogs)
 {
     installFormAccessibility();
-    if (!saveDialog_)
-        saveDialog_ = (ownSaveDialog_ = std::make_unique<QtSaveDialog>()).get();
-    if (!errorBox_)
-        errorBox_ = (ownErrorBox_ = std::make_unique<QtErrorBox>()).get();
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("[Counter-Strike 1.6]Korrindel"));
@@ -150,11 +151,12 @@ void TForm1::createControls()
     GroupBox1 = new QGroupBox(QStringLiteral("Создание Випменю"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
 
-    Label2 = makeLabel(GroupBox1, "Label2", QStringLiteral("Возможности"), kHeadingPixels);
-    Label4 = makeLabel(GroupBox1, "Label4", QStringLiteral("Оружие"), kHeadingPixels);
-    Label1 = makeLabel(GroupBox1, "Label1", QStringLiteral("Ограничение по раундам"), kHeadingPixels);
-    Label3 = makeLabel(GroupBox1, "Label3", QStringLiteral("Статус:"), kStatusPixels);
-    Label5 = makeLabel(GroupBox1, "Label5", QStringLiteral("Не создавалось"), kStatusPixels);
+    for (const LabelDesign& design : kLabels) {
+        auto* label = new QLabel(design.text.toString(), GroupBox1);
+        label->setObjectName(QString::fromLatin1(design.name));
+        label->setFont(designFont(design.pixels, true));
+    }
+    Label5 = GroupBox1->findChild<QLabel*>(QStringLiteral("Label5"));
     setTextColour(Label5, kNotCreatedColour);
 
     Edit1 = unlimitedEdit(QStringLiteral("Название випменю"), GroupBox1);
@@ -225,11 +227,6 @@ void TForm1::setTabOrder()
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-std::array<std::pair<QLabel*, TForm1::LabelPlace>, 5> TForm1::labelPlaces() const
-{
-    return {{{Label1, kLabel1}, {Label2, kLabel2}, {Label3, kLabel3}, {Label4, kLabel4}, {Label5, kLabel5}}};
-}
-
 void TForm1::computeScale()
 {
     // Size hints are only final once the style has polished the controls.
@@ -239,9 +236,9 @@ void TForm1::computeScale()
     double scale = 1.0;
     const auto fit = [&scale](int needed, int room) { scale = std::max(scale, double(needed) / room); };
 
-    for (const auto& [label, place] : labelPlaces()) {
+    for (const LabelDesign& design : kLabels) {
         // Label5 later shows "Создано", which is shorter.
-        fit(label->sizeHint().width() + kLabelGap, place.roomRight - place.left);
+        fit(designedLabel(GroupBox1, design)->sizeHint().width() + kLabelGap, design.roomRight - design.left);
     }
     // The rows are alike, so the first one speaks for all; measuring a
     // picker shapes every one of its entries, which start-up feels.
@@ -280,8 +277,9 @@ void TForm1::placeControls()
     place(Button3, kButton3.left, kButton3.top, kButton3.width, kButton3.height);
     place(Button4, kButton4.left, kButton4.top, kButton4.width, kButton4.height);
 
-    for (const auto& [label, where] : labelPlaces()) {
-        label->move(px(where.left), px(where.top));
+    for (const LabelDesign& design : kLabels) {
+        QLabel* label = designedLabel(GroupBox1, design);
+        label->move(px(design.left), px(design.top));
         label->adjustSize();
     }
 }
@@ -470,7 +468,7 @@ void TForm1::Button3Click()
 
 void TForm1::Button4Click()
 {
-    const std::optional<SaveChoice> choice = saveDialog_->choose(this, lastChosenName_);
+    const std::optional<SaveChoice> choice = dialogs_.saveDialog.choose(this, lastChosenName_);
     if (!choice)
         return;
     lastChosenName_ = choice->fileName;
@@ -481,9 +479,7 @@ void TForm1::runHandler(void (TForm1::*handler)())
 {
     try {
         (this->*handler)();
-    } catch (const SourceFileError& error) {
-        errorBox_->show(this, error.message());
     } catch (const std::exception& error) {
-        errorBox_->show(this, QString::fromUtf8(error.what()));
+        dialogs_.errorBox.show(this, QString::fromUtf8(error.what()));
     }
 }

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "dialogs.h"
 #include "menu_definition.h"
 #include "plugin_source_generator.h"
 
 #include <QWidget>
 
 #include <array>
-#include <memory>
-#include <utility>
 
-class ErrorBox;
 class Picker;
 class QGroupBox;
 class QLabel;
@@ -17,13 +15,11 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class RoundSpinEdit;
-class SaveDialog;
 
-// The dialogs the window opens; not owned. Where one is null the window
-// uses Qt's own.
+// The dialogs the window opens; not owned, and Qt's own unless given.
 struct TForm1Dialogs {
-    SaveDialog* saveDialog = nullptr;
-    ErrorBox* errorBox = nullptr;
+    SaveDialog& saveDialog = qtSaveDialog();
+    ErrorBox& errorBox = qtErrorBox();
 };
 
 // The program's one window: the menu title and nine rows of label, ability,
@@ -51,15 +47,7 @@ public:
     // was made for Tahoma, and wider fallback fonts would cut its texts.
     double layoutScale() const { return scale_; }
 
-    // Where a heading or status label stands in the design; it sizes itself
-    // to its text and may grow right up to the next control in its line
-    // (`roomRight`), less a small gap.
-    struct LabelPlace {
-        int left, top, roomRight;
-    };
-
 private:
-    std::array<std::pair<QLabel*, LabelPlace>, 5> labelPlaces() const;
     void createControls();
     void setAccessibleNames();
     void setTabOrder();
@@ -84,10 +72,7 @@ private:
     void runHandler(void (TForm1::*handler)());
 
     QGroupBox* GroupBox1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
+    // The status; the headings never change, so only their names hold them.
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
@@ -105,10 +90,7 @@ private:
     // The name chosen at the last save, as chosen; offered at the next one.
     QString lastChosenName_;
 
-    std::unique_ptr<SaveDialog> ownSaveDialog_;
-    std::unique_ptr<ErrorBox> ownErrorBox_;
-    SaveDialog* saveDialog_;
-    ErrorBox* errorBox_;
+    TForm1Dialogs dialogs_;
     double scale_ = 1.0;
     // Per entry, what its round field and weapon picker are described with;
     // empty where nothing is wrong.

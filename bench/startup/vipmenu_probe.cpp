@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     SaveInto saveDialog(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath());
-    TForm1 form(TForm1Dialogs{&saveDialog, nullptr});
+    TForm1 form(TForm1Dialogs{saveDialog});
     ProbeReport report(&form, [&form] {
         form.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
         form.findChild<QPushButton*>(QStringLiteral("Button4"))->click();
