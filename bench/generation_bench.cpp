@@ -41,14 +41,14 @@ QString labelOf(qsizetype size)
 bool saveInOneWrite(const QByteArray& bytes, const QString& path)
 {
     WriterIo& io = systemWriterIo();
-    QString temporary;
-    WriterIo::Handle handle{};
-    if (io.createTemporary(QFileInfo(path).absolutePath(), path, temporary, handle) != 0)
+    const WriterIo::Temporary temporary = io.createTemporary(QFileInfo(path).absolutePath(), path);
+    if (temporary.error)
         return false;
     qint64 written = 0;
-    const bool ok = io.write(handle, bytes.constData(), bytes.size(), written) == 0 && written == bytes.size() &&
-                    io.sync(handle) == 0;
-    return io.close(handle) == 0 && ok && io.replace(temporary, path) == 0;
+    const bool ok = io.keepAccessRights(temporary.handle, path) == 0 &&
+                    io.write(temporary.handle, bytes.constData(), bytes.size(), written) == 0 &&
+                    written == bytes.size() && io.sync(temporary.handle) == 0;
+    return io.close(temporary.handle) == 0 && ok && io.replace(temporary.path, path) == 0;
 }
 
 // Generation plus save of the definition with every ability, and the floor: the same bytes

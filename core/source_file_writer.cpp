@@ -36,10 +36,32 @@ bool writeAll(WriterIo& io, WriterIo::Handle handle, const QByteArray& bytes)
     return true;
 }
 
-[[noreturn]] void throwCannotCreate(const QString& path, const QString& reason)
+QString cannotCreateText(const QString& path, int error)
 {
-    throw SourceFileError(
-        QStringLiteral("Cannot create file \"%1\". %2").arg(expandedPath(path), reasonText(reason)));
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(expandedPath(path), reasonText(systemErrorText(error)));
+}
+
+// A save that failed after its temporary file was made removes that file,
+// and says so when it cannot: the user is to learn of a file left behind.
+[[noreturn]] void removeAndThrow(WriterIo& io, const QString& temporary, QString message)
+{
+    if (const int error = io.remove(temporary)) {
+        message += QStringLiteral(". The temporary file \"%1\" is left behind, as it could not be removed: %2")
+                       .arg(expandedPath(temporary), reasonText(systemErrorText(error)));
+    }
+    throw SourceFileError(message);
+}
+
+// Saving over a link replaces the file at the end of its chain of links, made
+// there if it is missing, as QSaveFile does; a chain that never ends (a
+// cycle) gives way to a file in the link's own place.
+QString linkChainEnd(const QString& path)
+{
+    constexpr int kMostLinks = 128;
+    QFileInfo info(path);
+    for (int links = 0; links < kMostLinks && info.isSymLink(); ++links)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
 }
 
 } // namespace
@@ -51,45 +73,39 @@ void savePluginSource(const SourceBuffer& lines, const QString& path)
 
 void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& io)
 {
-    // Saving over a link replaces the file it points to, not the link.
-    const QFileInfo given(path);
-    QString target = path;
-    if (given.isSymLink())
-        target = given.exists() ? given.canonicalFilePath() : given.symLinkTarget();
+    const QString target = linkChainEnd(path);
     const QFileInfo targetInfo(target);
     if (targetInfo.exists() && !targetInfo.isDir() && !targetInfo.isWritable())
-        throwCannotCreate(path, io.errorText(accessDeniedError()));
+        throw SourceFileError(cannotCreateText(path, accessDeniedError()));
 
     // The new file is written beside the old one under a short name of its
     // own, and takes its place only once every byte is on the disk: a save
     // that fails at any step leaves the old file as it was.
-    QString temporary;
-    WriterIo::Handle handle{};
-    if (const int error = io.createTemporary(targetInfo.absolutePath(), target, temporary, handle))
-        throwCannotCreate(path, io.errorText(error));
+    const WriterIo::Temporary temporary = io.createTemporary(targetInfo.absolutePath(), target);
+    if (temporary.error)
+        throw SourceFileError(cannotCreateText(path, temporary.error));
 
-    bool written = true;
+    const int rightsError = io.keepAccessRights(temporary.handle, target);
+    bool written = rightsError == 0;
     QByteArray chunk;
     for (qsizetype i = 0; written && i < lines.size(); ++i) {
         appendPluginSourceLineBytes(chunk, lines[i]);
         chunk.append("\r\n", 2);
         if (chunk.size() >= kPluginSourceChunkBytes || i + 1 == lines.size()) {
-            written = writeAll(io, handle, chunk);
+            written = writeAll(io, temporary.handle, chunk);
             chunk.resize(0);
         }
     }
-    written = written && io.sync(handle) == 0;
+    written = written && io.sync(temporary.handle) == 0;
     // Closing can be where a write error first shows (on network file
     // systems), so it counts like one.
-    written = io.close(handle) == 0 && written;
-    if (!written) {
-        io.remove(temporary);
-        throw SourceFileError(QStringLiteral("Stream write error"));
-    }
-    if (const int error = io.replace(temporary, target)) {
-        io.remove(temporary);
-        throwCannotCreate(path, io.errorText(error));
-    }
+    written = io.close(temporary.handle) == 0 && written;
+    if (rightsError)
+        removeAndThrow(io, temporary.path, cannotCreateText(path, rightsError));
+    if (!written)
+        removeAndThrow(io, temporary.path, QStringLiteral("Stream write error"));
+    if (const int error = io.replace(temporary.path, target))
+        removeAndThrow(io, temporary.path, cannotCreateText(path, error));
 }
 
 QString pluginSourcePath(const QString& chosenName, int filterIndex)

@@ -20,11 +20,13 @@ public:
 
 // The ".sma" file an AMX Mod X compiler reads: each line as UTF-8 followed by
 // CR LF, the last line too, and no byte-order mark (the compiler rejects one).
-// The file at `path` is replaced only once every byte has been written and
-// synced to the disk without an error, so after a failure a file that was
-// there before is unchanged and no partial or temporary file remains. Throws
-// SourceFileError: "Cannot create file" when the file cannot be made or put
-// in place, "Stream write error" when its bytes do not all reach the disk.
+// The file at `path` (at the end of its links, if it is a link) is replaced
+// only once every byte has been written and synced to the disk without an
+// error, so after a failure a file that was there before is unchanged and no
+// partial file remains. Throws SourceFileError: "Cannot create file" when the
+// file cannot be made or put in place, "Stream write error" when its bytes do
+// not all reach the disk; either goes on to name the temporary file left
+// behind when that could not be removed.
 void savePluginSource(const SourceBuffer& lines, const QString& path);
 // Lines reach the file in writes of about this many bytes: a plugin of the
 // usual size in one, a huge one without a second copy of all of it in memory.

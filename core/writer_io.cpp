@@ -74,10 +74,10 @@ DWORD forbiddenName(const QString& name)
 
 class SystemWriterIo final : public WriterIo {
 public:
-    int createTemporary(const QString& folder, const QString& like, QString& path, Handle& handle) override
+    Temporary createTemporary(const QString& folder, const QString& like) override
     {
         if (const DWORD error = forbiddenName(QFileInfo(like).fileName()))
-            return int(error);
+            return {int(error), {}, {}};
         // A plugin saved over stays hidden, or a system file, as it was; it
         // is never read-only here, and the write needs it not to be.
         const DWORD existing = GetFileAttributesW(native(like).c_str());
@@ -88,17 +88,17 @@ public:
                                      : existing & kept;
         DWORD error = ERROR_FILE_EXISTS;
         for (int attempt = 0; attempt < kNameAttempts && error == ERROR_FILE_EXISTS; ++attempt) {
-            path = QDir(folder).filePath(temporaryName());
+            const QString path = QDir(folder).filePath(temporaryName());
             const HANDLE file = CreateFileW(native(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                             attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file != INVALID_HANDLE_VALUE) {
-                handle = reinterpret_cast<Handle>(file);
-                return 0;
-            }
+            if (file != INVALID_HANDLE_VALUE)
+                return {0, path, reinterpret_cast<Handle>(file)};
             error = GetLastError();
         }
-        return int(error);
+        return {int(error), {}, {}};
     }
+
+    int keepAccessRights(Handle, const QString&) override { return 0; }
 
     int write(Handle handle, const char* data, qint64 size, qint64& written) override
     {
@@ -146,37 +146,32 @@ public:
                                                                                            : int(GetLastError());
     }
 
-    void remove(const QString& path) override { DeleteFileW(native(path).c_str()); }
-
-    QString errorText(int error) const override { return qt_error_string(error); }
+    int remove(const QString& path) override { return DeleteFileW(native(path).c_str()) ? 0 : int(GetLastError()); }
 };
 
 #else
 
 class SystemWriterIo final : public WriterIo {
 public:
-    int createTemporary(const QString& folder, const QString& like, QString& path, Handle& handle) override
+    Temporary createTemporary(const QString& folder, const QString&) override
     {
-        struct stat existing{};
-        const bool keepMode = ::stat(QFile::encodeName(like).constData(), &existing) == 0;
         int error = EEXIST;
         for (int attempt = 0; attempt < kNameAttempts && error == EEXIST; ++attempt) {
-            path = QDir(folder).filePath(temporaryName());
+            const QString path = QDir(folder).filePath(temporaryName());
             const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                // A plugin saved over keeps the access rights it had.
-                if (keepMode && ::fchmod(fd, existing.st_mode & 07777) != 0) {
-                    error = errno;
-                    ::close(fd);
-                    ::unlink(QFile::encodeName(path).constData());
-                    return error;
-                }
-                handle = fd;
-                return 0;
-            }
+            if (fd >= 0)
+                return {0, path, fd};
             error = errno;
         }
-        return error;
+        return {error, {}, {}};
+    }
+
+    int keepAccessRights(Handle handle, const QString& like) override
+    {
+        struct stat existing{};
+        if (::stat(QFile::encodeName(like).constData(), &existing) != 0)
+            return 0;
+        return ::fchmod(int(handle), existing.st_mode & 07777) == 0 ? 0 : errno;
     }
 
     int write(Handle handle, const char* data, qint64 size, qint64& written) override
@@ -202,14 +197,17 @@ public:
         return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
     }
 
-    void remove(const QString& path) override { ::unlink(QFile::encodeName(path).constData()); }
-
-    QString errorText(int error) const override { return qt_error_string(error); }
+    int remove(const QString& path) override { return ::unlink(QFile::encodeName(path).constData()) == 0 ? 0 : errno; }
 };
 
 #endif
 
 } // namespace
+
+QString systemErrorText(int error)
+{
+    return qt_error_string(error);
+}
 
 int accessDeniedError()
 {

@@ -196,19 +196,83 @@ TEST(SavePluginSourceOver, KeepsTheAccessRightsOfTheFileItReplaces)
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-TEST(SavePluginSourceOver, ALinkReplacesTheFileItPointsTo)
+// What a symbolic link holds, or "<not a link>".
+QByteArray linkText(const QString& path)
+{
+    char text[4096];
+    const ssize_t size = readlink(QFile::encodeName(path).constData(), text, sizeof text);
+    return size < 0 ? QByteArray("<not a link>") : QByteArray(text, size);
+}
+
+struct LinkChain {
+    const char* name;
+    // Each link and what it holds, relative to the test's folder, which has a
+    // folder "plugins"; the save is to the first.
+    QList<std::pair<QString, QByteArray>> links;
+    // Where the new file is to be, and whether a file is there before.
+    QString file;
+    bool fileExists;
+};
+
+void PrintTo(const LinkChain& c, std::ostream* os) { *os << c.name; }
+
+class SavePluginSourceOverLinks : public testing::TestWithParam<LinkChain> {};
+
+// Every link stays as it was but the one the file takes the place of, and no
+// other file appears.
+TEST_P(SavePluginSourceOverLinks, ReplacesTheFileAtTheEndOfTheChain)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("plugins"));
-    const QString file = dir.filePath("plugins/a.sma");
-    ASSERT_TRUE(writeFileContents(file, "old"));
-    ASSERT_TRUE(QFile::link(file, dir.filePath("link.sma")));
+    const LinkChain& chain = GetParam();
+    if (chain.fileExists) {
+        ASSERT_TRUE(writeFileContents(dir.filePath(chain.file), "old"));
+    }
+    QStringList expected[2] = {{"plugins"}, {}};
+    const auto expect = [&](const QString& path) {
+        expected[path.startsWith("plugins/")].append(QFileInfo(path).fileName());
+    };
+    expect(chain.file);
+    for (const auto& [link, target] : chain.links) {
+        ASSERT_EQ(symlink(target.constData(), QFile::encodeName(dir.filePath(link)).constData()), 0);
+        if (link != chain.file)
+            expect(link);
+    }
 
-    savePluginSource({"new"}, dir.filePath("link.sma"));
+    savePluginSource({"new"}, dir.filePath(chain.links[0].first));
 
-    EXPECT_EQ(fileContents(file), QByteArray("new\r\n"));
-    EXPECT_TRUE(QFileInfo(dir.filePath("link.sma")).isSymLink());
-    EXPECT_EQ(folderEntries(dir.filePath("plugins")), QStringList{"a.sma"});
+    EXPECT_EQ(linkText(dir.filePath(chain.file)), QByteArray("<not a link>"));
+    EXPECT_EQ(fileContents(dir.filePath(chain.file)), QByteArray("new\r\n"));
+    for (const auto& [link, target] : chain.links) {
+        if (link != chain.file) {
+            EXPECT_EQ(linkText(dir.filePath(link)), target) << link.toStdString();
+        }
+    }
+    for (const int folder : {0, 1}) {
+        QStringList entries = folderEntries(folder ? dir.filePath("plugins") : dir.path());
+        entries.sort();
+        expected[folder].sort();
+        EXPECT_EQ(entries, expected[folder]);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, SavePluginSourceOverLinks,
+    testing::Values(LinkChain{"LinkToAFile", {{"link.sma", "plugins/a.sma"}}, "plugins/a.sma", true},
+                    LinkChain{"LinkToALinkToAFile",
+                              {{"link.sma", "plugins/middle.sma"}, {"plugins/middle.sma", "a.sma"}},
+                              "plugins/a.sma",
+                              true},
+                    LinkChain{"LinkToALinkToAMissingFile",
+                              {{"link.sma", "plugins/middle.sma"}, {"plugins/middle.sma", "a.sma"}},
+                              "plugins/a.sma",
+                              false},
+                    // A chain without an end: the file takes the place of the
+                    // link saved to.
+                    LinkChain{"Cycle",
+                              {{"link.sma", "plugins/middle.sma"}, {"plugins/middle.sma", "../link.sma"}},
+                              "link.sma",
+                              false}),
+    [](const testing::TestParamInfo<LinkChain>& info) { return std::string(info.param.name); });
 
 } // namespace

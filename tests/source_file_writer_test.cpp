@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -105,28 +106,34 @@ TEST_F(SavePluginSource, ExpandsARelativePathInTheMessage)
     QDir::setCurrent(previous);
 }
 
-enum class Call { CreateTemporary, Write, Sync, Close, Replace };
-constexpr int kCallKinds = 5;
+enum class Call { CreateTemporary, KeepAccessRights, Write, Sync, Close, Replace };
+constexpr int kCallKinds = 6;
 
 void PrintTo(Call call, std::ostream* os)
 {
-    constexpr const char* kNames[kCallKinds] = {"CreateTemporary", "Write", "Sync", "Close", "Replace"};
+    constexpr const char* kNames[kCallKinds] = {"CreateTemporary", "KeepAccessRights", "Write",
+                                                "Sync",            "Close",            "Replace"};
     *os << kNames[int(call)];
 }
 
 // The system's own calls, except that the `failAt`-th call (from 0) of the
-// `failing` kind fails with EIO. A write takes at most `writeLimit` bytes at
-// a time, as a write may; with a limit of 0 it makes no progress at all.
+// `failing` kind fails with EIO, and with `removalFails` every removal too,
+// which then leaves the file. A write takes at most `writeLimit` bytes at a
+// time, as a write may; with a limit of 0 it makes no progress at all.
 class FaultyIo : public WriterIo {
 public:
-    FaultyIo(Call failing, int failAt, qint64 writeLimit)
-        : failing_(failing), failAt_(failAt), writeLimit_(writeLimit)
+    FaultyIo(Call failing, int failAt, qint64 writeLimit, bool removalFails = false)
+        : failing_(failing), failAt_(failAt), writeLimit_(writeLimit), removalFails_(removalFails)
     {
     }
 
-    int createTemporary(const QString& folder, const QString& like, QString& path, Handle& handle) override
+    Temporary createTemporary(const QString& folder, const QString& like) override
     {
-        return fails(Call::CreateTemporary) ? EIO : real_.createTemporary(folder, like, path, handle);
+        return fails(Call::CreateTemporary) ? Temporary{EIO, {}, {}} : real_.createTemporary(folder, like);
+    }
+    int keepAccessRights(Handle handle, const QString& like) override
+    {
+        return fails(Call::KeepAccessRights) ? EIO : real_.keepAccessRights(handle, like);
     }
     int write(Handle handle, const char* data, qint64 size, qint64& written) override
     {
@@ -149,8 +156,7 @@ public:
     {
         return fails(Call::Replace) ? EIO : real_.replace(from, to);
     }
-    void remove(const QString& path) override { real_.remove(path); }
-    QString errorText(int error) const override { return real_.errorText(error); }
+    int remove(const QString& path) override { return removalFails_ ? EIO : real_.remove(path); }
 
     // Whether the failing call was reached.
     bool failed() const { return calls_[int(failing_)] > failAt_; }
@@ -162,6 +168,7 @@ private:
     Call failing_;
     int failAt_;
     qint64 writeLimit_;
+    bool removalFails_;
     int calls_[kCallKinds] = {};
 };
 
@@ -175,40 +182,65 @@ QString withoutFinalPeriod(QString text)
 class SavePluginSourceFault : public SavePluginSource, public testing::WithParamInterface<Call> {};
 
 // Each call of the kind fails in turn, at every position it is made in a save
-// of several chunks, each chunk in several writes.
+// of several chunks, each chunk in several writes; each time once with the
+// temporary file removed, once with its removal failing too.
 TEST_P(SavePluginSourceFault, AnyFailingCallReportsAndKeepsThePreviousFile)
 {
     const QByteArray previous(1000, 'p');
     writeFile(path("a.sma"), previous);
     const SourceBuffer lines(3 * kPluginSourceChunkBytes / 100, QStringLiteral("Пункт ").repeated(10));
-    const bool createsNothing = GetParam() == Call::CreateTemporary || GetParam() == Call::Replace;
-    const QString expected = createsNothing ? QStringLiteral("Cannot create file \"%1\". %2")
-                                                  .arg(QDir::toNativeSeparators(path("a.sma")),
-                                                       withoutFinalPeriod(systemWriterIo().errorText(EIO)))
-                                            : QStringLiteral("Stream write error");
+    const Call call = GetParam();
+    const bool cannotCreate = call == Call::CreateTemporary || call == Call::KeepAccessRights || call == Call::Replace;
+    const QString ioReason = withoutFinalPeriod(systemErrorText(EIO));
+    const QString expected =
+        cannotCreate
+            ? QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path("a.sma")), ioReason)
+            : QStringLiteral("Stream write error");
     int position = 0;
     for (;; ++position) {
-        SCOPED_TRACE(testing::Message() << "failing call " << position);
-        FaultyIo io(GetParam(), position, 20000);
-        try {
-            savePluginSource(lines, path("a.sma"), io);
-            EXPECT_FALSE(io.failed()) << "reported success";
-        } catch (const SourceFileError& error) {
-            EXPECT_EQ(error.message(), expected);
+        bool reached = false;
+        for (const bool removalFails : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "failing call " << position << (removalFails ? ", removal too" : ""));
+            FaultyIo io(call, position, 20000, removalFails);
+            QString message;
+            try {
+                savePluginSource(lines, path("a.sma"), io);
+            } catch (const SourceFileError& error) {
+                message = error.message();
+            }
+            reached = io.failed();
+            if (!reached) {
+                EXPECT_EQ(message, QString()) << "reported a failure of no call";
+                break;
+            }
+            ASSERT_EQ(fileContents(path("a.sma")), previous);
+            QStringList left = entries();
+            left.removeOne("a.sma");
+            if (removalFails && call != Call::CreateTemporary) {
+                ASSERT_EQ(left.size(), 1) << message.toStdString();
+                EXPECT_TRUE(left[0].startsWith(".vipmenu-") && left[0].endsWith(".tmp")) << left[0].toStdString();
+                EXPECT_EQ(message, expected
+                                       + QStringLiteral(". The temporary file \"%1\" is left behind, as it could "
+                                                        "not be removed: %2")
+                                             .arg(QDir::toNativeSeparators(path(left[0])), ioReason));
+                ASSERT_TRUE(QFile::remove(path(left[0])));
+            } else {
+                EXPECT_EQ(message, expected);
+                ASSERT_EQ(left, QStringList{});
+            }
         }
-        if (!io.failed())
+        if (!reached)
             break;
-        ASSERT_EQ(fileContents(path("a.sma")), previous);
-        ASSERT_EQ(entries(), QStringList{"a.sma"});
     }
-    EXPECT_GE(position, GetParam() == Call::Write ? 10 : 1);
+    EXPECT_GE(position, call == Call::Write ? 10 : 1);
     // Past the last position nothing fails, and the short writes add up.
     EXPECT_EQ(fileContents(path("a.sma")), pluginFileBytes(lines));
     EXPECT_EQ(entries(), QStringList{"a.sma"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, SavePluginSourceFault,
-                         testing::Values(Call::CreateTemporary, Call::Write, Call::Sync, Call::Close, Call::Replace),
+                         testing::Values(Call::CreateTemporary, Call::KeepAccessRights, Call::Write, Call::Sync,
+                                         Call::Close, Call::Replace),
                          [](const testing::TestParamInfo<Call>& info) {
                              std::ostringstream name;
                              PrintTo(info.param, &name);

@@ -31,7 +31,7 @@ QString reasonOf(const SourceFileError& error, const QString& path)
 
 QString systemReason(DWORD error)
 {
-    QString text = systemWriterIo().errorText(int(error));
+    QString text = systemErrorText(int(error));
     while (text.endsWith(u'.') || text.endsWith(u' ') || text.endsWith(u'\n') || text.endsWith(u'\r'))
         text.chop(1);
     return text;
