@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # ./build.sh run      installs what is missing, builds and starts vipmenu-maker
 # ./build.sh test     installs what is missing, builds and runs every test, then
-#                     runs them again under sanitizers beside a bounded fuzz run
+#                     runs them again under sanitizers beside a bounded fuzz run,
+#                     then the Windows suite in Wine (windows-test) where a Qt
+#                     for MinGW is at hand
 # ./build.sh package  installs what is missing, builds and makes the Debian package
 # ./build.sh deps     installs what test needs, and builds nothing
 # ./build.sh windows  installs what is missing, cross-builds the program and
@@ -137,6 +139,19 @@ windows_test() {
     ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)"
 }
 
+# The Windows suite as part of every test run. Without a Qt for MinGW it is
+# skipped, saying why, unless VIPMENU_REQUIRE_WINDOWS=1 (as in CI) makes that
+# a failure.
+windows_suite_if_possible() {
+    if [ ! -e "$VIPMENU_QT_MINGW" ] && [ "${VIPMENU_REQUIRE_WINDOWS:-}" != 1 ]; then
+        echo "Windows suite skipped: no Qt for MinGW at $VIPMENU_QT_MINGW (set VIPMENU_QT_MINGW; README, Windows)." >&2
+        return
+    fi
+    install_missing "${windows_packages[@]}" "${windows_test_tools[@]}"
+    windows_build
+    windows_test
+}
+
 case "${1:-}" in
 run)
     install_missing "${packages[@]}"
@@ -149,6 +164,7 @@ test)
     # Window tests need no display.
     QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
     sanitized_build_and_test
+    windows_suite_if_possible
     ;;
 deps)
     install_missing "${packages[@]}" "${test_tools[@]}"
