@@ -31,10 +31,11 @@ package_tools=(dpkg-dev file lintian)
 
 # The Windows build: MinGW-w64, Debian's Qt for moc, rcc and uic (the
 # version of the Qt for MinGW), GoogleTest's source to build for MinGW, Wine
-# to run the tests, zip to pack the program.
+# to run the tests (wine64; wine puts its wineserver on the PATH), zip to
+# pack the program.
 windows_packages=(
     cmake make qt6-base-dev libgl-dev
-    g++-mingw-w64-x86-64-posix googletest wine64 xz-utils zip
+    g++-mingw-w64-x86-64-posix googletest wine64 wine xz-utils zip
 )
 # unzip for the tests of the zip; the window test's X server, its key presses
 # and screenshots; Wine's fonts, Tahoma among them.
