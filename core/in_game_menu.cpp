@@ -119,22 +119,13 @@ std::int32_t shownRounds(const MenuEntry& entry)
 {
     if (entry.ability == Ability::AbilityNone)
         return 0;
-    QStringView text = entry.rounds;
-    // The compiler takes every character up to a space as a blank.
-    while (!text.isEmpty() && text.front().unicode() <= u' ')
-        text = text.sliced(1);
-    while (!text.isEmpty() && text.back().unicode() <= u' ')
-        text.chop(1);
+    QStringView text = withoutPawnBlanks(entry.rounds);
     const bool negative = text.startsWith(u'-');
     if (negative)
         text = text.sliced(1);
-    Cell value = 0;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return 0;
-        value = value * 10 + Cell(c.unicode() - u'0');
-    }
-    return std::int32_t(negative ? 0 - value : value);
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return 0;
+    return pawnDecimalCell(text, negative);
 }
 
 } // namespace

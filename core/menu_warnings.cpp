@@ -1,40 +1,15 @@
 #include "menu_warnings.h"
 
+#include "plugin_source_generator.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <limits>
 
 namespace {
-
-// The compilers skip every character up to the space as a blank; the
-// generator turns a NUL and line breaks in the count into spaces.
-bool isBlank(QChar c)
-{
-    return c.unicode() <= u' ';
-}
-
-QStringView trimmedBlanks(QStringView text)
-{
-    while (!text.isEmpty() && isBlank(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(text.back()))
-        text.chop(1);
-    return text;
-}
-
-// A cell is 32 bits, and the compilers keep the low 32 bits of a longer
-// number.
-qint32 cellOf(QStringView digits, bool negative)
-{
-    std::uint32_t value = 0;
-    for (QChar c : digits)
-        value = value * 10u + std::uint32_t(c.unicode() - u'0');
-    return std::bit_cast<qint32>(negative ? 0u - value : value);
-}
 
 bool fitsACell(QStringView digits)
 {
@@ -83,7 +58,7 @@ const QString kCompilerWarns = QStringLiteral(", компилятор преду
 
 QString roundsWarning(int entry, QStringView rounds)
 {
-    const QStringView text = trimmedBlanks(rounds);
+    const QStringView text = withoutPawnBlanks(rounds);
     if (text.isEmpty())
         return lockSentence(entry, 0);
 
@@ -102,7 +77,7 @@ QString roundsWarning(int entry, QStringView rounds)
         // Up to the largest cell, and a minus zero, the count works as shown.
         if (negative ? isZero(digits) : fitsACell(digits))
             return {};
-        return lockSentence(entry, cellOf(digits, negative));
+        return lockSentence(entry, pawnDecimalCell(digits, negative));
     }
     if (const QRegularExpressionMatch m = point.match(text); m.hasMatch()) {
         const float value = QLocale::c().toFloat(m.capturedView(2));
@@ -112,7 +87,7 @@ QString roundsWarning(int entry, QStringView rounds)
         return lockSentence(entry, cell) + kCompilerWarns;
     }
     if (const QRegularExpressionMatch m = comma.match(text); m.hasMatch())
-        return lockSentence(entry, cellOf(m.capturedView(2), !m.capturedView(1).isEmpty())) + kCompilerWarns;
+        return lockSentence(entry, pawnDecimalCell(m.capturedView(2), !m.capturedView(1).isEmpty())) + kCompilerWarns;
 
     const bool nonAscii = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7e; });
     if (text.front() == u'+' || nonAscii)
@@ -136,7 +111,7 @@ QList<MenuWarning> menuWarnings(const MenuDefinition& definition, std::span<cons
                 warnings.append({n, MenuWarning::Field::Rounds, std::move(sentence)});
         }
         const QStringView shown = weaponTexts[i];
-        if (!entry.weapon && !trimmedBlanks(shown).isEmpty() && shown != kPickerPrompt)
+        if (!entry.weapon && !withoutPawnBlanks(shown).isEmpty() && shown != kPickerPrompt)
             warnings.append({n, MenuWarning::Field::Weapon,
                              QStringLiteral("Оружие пункта %1 не из списка и не попадёт в плагин").arg(n)});
     }

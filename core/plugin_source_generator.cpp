@@ -4,6 +4,9 @@
 #include <QStringTokenizer>
 #include <QVarLengthArray>
 
+#include <bit>
+#include <cstdint>
+
 #include <initializer_list>
 
 namespace {
@@ -291,6 +294,23 @@ bool startsPawnEscape(QChar c)
         if (c == escape.letter)
             return true;
     return c == u'x' || (c >= u'0' && c <= u'9');
+}
+
+QStringView withoutPawnBlanks(QStringView rounds)
+{
+    while (!rounds.isEmpty() && rounds.front().unicode() <= u' ')
+        rounds = rounds.sliced(1);
+    while (!rounds.isEmpty() && rounds.back().unicode() <= u' ')
+        rounds.chop(1);
+    return rounds;
+}
+
+qint32 pawnDecimalCell(QStringView digits, bool negative)
+{
+    std::uint32_t value = 0;
+    for (QChar c : digits)
+        value = value * 10u + std::uint32_t(c.unicode() - u'0');
+    return std::bit_cast<qint32>(negative ? 0u - value : value);
 }
 
 QString pawnStringText(QStringView typed, PawnLiteral kind)

@@ -54,6 +54,13 @@ inline constexpr PawnEscape kPawnCharacterEscapes[] = {
 // Whether the compiler reads a '^' before `c` as the start of an escape.
 bool startsPawnEscape(QChar c);
 
+// A round count as the compilers read it in its `#define ITEMn` line:
+// without the blanks around it, every character up to the space being one.
+QStringView withoutPawnBlanks(QStringView rounds);
+// The cell the compilers make of a decimal number (`digits` all '0'..'9',
+// negated when `negative`): its low 32 bits.
+qint32 pawnDecimalCell(QStringView digits, bool negative);
+
 enum class PawnLiteral {
     Plain,
     // Passed to formatex as its format, where '%' starts a directive.
