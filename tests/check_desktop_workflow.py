@@ -27,6 +27,21 @@ def runs(*words):
     return lambda step: all(word in str(step.get("run", "")) for word in words)
 
 
+def stages_out_of_order(job, steps, stages, same_step_may_follow):
+    """A fault for each (what, matches) stage that no step after the last
+    stage found matches; with same_step_may_follow a stage may be a later
+    part of the step that matched the one before it."""
+    faults = []
+    at = 0
+    for what, matches in stages:
+        found = next((i for i in range(at, len(steps)) if matches(steps[i])), None)
+        if found is None:
+            faults.append(f"{job}: no step {'after the last one found ' if at else ''}that {what}")
+        else:
+            at = found if same_step_may_follow else found + 1
+    return faults
+
+
 # Runner prefix: (label, deployment tool, archive suffix, the step that makes
 # the archive uploaded from PATH).
 PLATFORMS = {
@@ -61,14 +76,7 @@ def check_job(name, job, runner):
         (f"makes {path}", makes(path)),
         ("uploads it", lambda step: step is upload),
     ]
-    at = 0
-    for what, matches in stages:
-        found = next((i for i in range(at, len(steps)) if matches(steps[i])), None)
-        if found is None:
-            faults.append(f"job {name} ({label}): no step {'after the last one found ' if at else ''}that {what}")
-        else:
-            # A stage may be a later part of the same step.
-            at = found
+    faults += stages_out_of_order(f"job {name} ({label})", steps, stages, same_step_may_follow=True)
 
     if runner == "windows":
         qt = next((s for s in steps if uses("jurplel/install-qt-action")(s)), {})
@@ -108,14 +116,7 @@ def check_zip_job(name, job):
         ("runs ./build.sh windows-test", runs("./build.sh windows-test")),
         ("uploads the zip", lambda step: step is upload),
     ]
-    at = 0
-    for what, matches in stages:
-        found = next((i for i in range(at, len(steps)) if matches(steps[i])), None)
-        if found is None:
-            faults.append(f"job {name}: no step {'after the last one found ' if at else ''}that {what}")
-        else:
-            at = found + 1
-    return faults
+    return faults + stages_out_of_order(f"job {name}", steps, stages, same_step_may_follow=False)
 
 
 def main(path):
