@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include "source_file_writer.h"
+#include "writer_io.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,4 +29,12 @@ QByteArray pluginFileBytes(const SourceBuffer& lines)
     for (const QString& line : lines)
         bytes += pluginSourceLineBytes(line) + "\r\n";
     return bytes;
+}
+
+QString reasonAsShown(int error)
+{
+    QString text = systemErrorText(error);
+    while (!text.isEmpty() && (text.back().isSpace() || text.back() == u'.'))
+        text.chop(1);
+    return text;
 }

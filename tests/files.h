@@ -14,3 +14,6 @@ bool writeFileContents(const QString& path, const QByteArray& bytes);
 QStringList folderEntries(const QString& folder);
 // What a saved plugin of these lines holds: each line as UTF-8 and CR LF.
 QByteArray pluginFileBytes(const SourceBuffer& lines);
+// The system's reason for a WriterIo error code as a save's message ends
+// with it: without its trailing blanks and periods.
+QString reasonAsShown(int error);

@@ -172,13 +172,6 @@ private:
     int calls_[kCallKinds] = {};
 };
 
-QString withoutFinalPeriod(QString text)
-{
-    while (text.endsWith(u'.') || text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-
 class SavePluginSourceFault : public SavePluginSource, public testing::WithParamInterface<Call> {};
 
 // Each call of the kind fails in turn, at every position it is made in a save
@@ -191,7 +184,7 @@ TEST_P(SavePluginSourceFault, AnyFailingCallReportsAndKeepsThePreviousFile)
     const SourceBuffer lines(3 * kPluginSourceChunkBytes / 100, QStringLiteral("Пункт ").repeated(10));
     const Call call = GetParam();
     const bool cannotCreate = call == Call::CreateTemporary || call == Call::KeepAccessRights || call == Call::Replace;
-    const QString ioReason = withoutFinalPeriod(systemErrorText(EIO));
+    const QString ioReason = reasonAsShown(EIO);
     const QString expected =
         cannotCreate
             ? QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path("a.sma")), ioReason)

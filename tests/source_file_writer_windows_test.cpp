@@ -29,14 +29,6 @@ QString reasonOf(const SourceFileError& error, const QString& path)
     return error.message().startsWith(prefix) ? error.message().mid(prefix.size()) : QString();
 }
 
-QString systemReason(DWORD error)
-{
-    QString text = systemErrorText(int(error));
-    while (text.endsWith(u'.') || text.endsWith(u' ') || text.endsWith(u'\n') || text.endsWith(u'\r'))
-        text.chop(1);
-    return text;
-}
-
 class WindowsSave : public testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -75,7 +67,7 @@ TEST_P(WindowsRefusedName, IsRefusedWithTheSystemsReasonAndWritesNothing)
         savePluginSource({"line"}, target);
         FAIL() << "no error";
     } catch (const SourceFileError& error) {
-        EXPECT_EQ(reasonOf(error, target), systemReason(GetParam().error)) << error.message().toStdString();
+        EXPECT_EQ(reasonOf(error, target), reasonAsShown(int(GetParam().error))) << error.message().toStdString();
     }
     EXPECT_EQ(entries(), QStringList{});
 }
@@ -132,7 +124,7 @@ TEST_F(WindowsSave, ReadOnlyFileIsRefusedAndKept)
     SetFileAttributesW(wide(path("a.sma")).c_str(), FILE_ATTRIBUTE_NORMAL);
 
     EXPECT_EQ(message, QStringLiteral("Cannot create file \"%1\". %2")
-                           .arg(QDir::toNativeSeparators(path("a.sma")), systemReason(ERROR_ACCESS_DENIED)));
+                           .arg(QDir::toNativeSeparators(path("a.sma")), reasonAsShown(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(fileContents(path("a.sma")), QByteArray("previous"));
     EXPECT_EQ(entries(), QStringList{"a.sma"});
 }
