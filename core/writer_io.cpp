@@ -83,14 +83,16 @@ public:
         const DWORD existing = GetFileAttributesW(native(like).c_str());
         const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
                            | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-        const DWORD attributes = existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_DIRECTORY)
-                                     ? FILE_ATTRIBUTE_NORMAL
-                                     : existing & kept;
+        DWORD attributes = existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_DIRECTORY)
+                               ? 0
+                               : existing & kept;
+        if (attributes == 0)
+            attributes = FILE_ATTRIBUTE_NORMAL;
         DWORD error = ERROR_FILE_EXISTS;
         for (int attempt = 0; attempt < kNameAttempts && error == ERROR_FILE_EXISTS; ++attempt) {
             const QString path = QDir(folder).filePath(temporaryName());
             const HANDLE file = CreateFileW(native(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                            attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
+                                            attributes, nullptr);
             if (file != INVALID_HANDLE_VALUE)
                 return {0, path, reinterpret_cast<Handle>(file)};
             error = GetLastError();
