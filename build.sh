@@ -137,7 +137,12 @@ windows_build() {
 # their own in the build tree (tools/windows/wine-run makes it on first use).
 windows_test() {
     export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows/wine}
-    ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)"
+    local status=0
+    ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)" || status=$?
+    # Wine keeps its server and services running for a while after the last
+    # program; the tests are done, so they are ended with them.
+    wineserver -k 2>/dev/null || true
+    return "$status"
 }
 
 # The Windows suite as part of every test run. Without a Qt for MinGW it is
