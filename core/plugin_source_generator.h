@@ -70,8 +70,9 @@ enum class PawnLiteral {
 // Typed text made into the inside of one Pawn string literal (between its
 // quotes) that shows what was typed. A '^' that starts an escape
 // (startsPawnEscape) is the user's own escape and is kept; any other '^', one
-// that ends the text or stands before a line break included, becomes "^^". In a format string a user's "^%" becomes "%%", as does a bare
-// '%'. A '"' becomes ^", line breaks become ^n and ^r, since one source line
-// cannot hold them, and a NUL is left out. Everything else, menu colour codes
-// like \r and \y included, is kept.
+// that ends the text or stands before a line break included, becomes "^^".
+// In a format string a user's "^%" becomes "%%", as does a bare '%'. A '"'
+// becomes ^", line breaks become ^n and ^r, since one source line cannot hold
+// them, and a NUL is left out. Everything else, menu colour codes like \r and
+// \y included, is kept.
 QString pawnStringText(QStringView typed, PawnLiteral kind);
