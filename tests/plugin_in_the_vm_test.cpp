@@ -117,6 +117,16 @@ QStringList weaponChange(bool speedMarked)
            QStringList{"<- WeaponChange = 0"};
 }
 
+// The new-round event, which starts the freeze; "round" ends it.
+const QStringList kNewRound = {">>> event HLTV 0", "-> NewRound(0)", "<- NewRound = 0"};
+const QStringList kRoundStartGivingTheSpeed = {">>> round", "-> RoundStart()", "set_user_maxspeed(1, 400.0)",
+                                               "<- RoundStart = 0"};
+
+std::function<void(MenuDefinition&)> gravitySpeedInEntry4()
+{
+    return [](MenuDefinition& d) { d.entries[3].ability = Ability::GravitySpeed; };
+}
+
 const QStringList kGravitySpeed = {"set_user_gravity(1, 0.3)", "set_user_maxspeed(1, 400.0)",
                                    R"(client_cmd(1, "cl_forwardspeed 400"))", R"(client_cmd(1, "cl_backspeed 400"))",
                                    R"(client_cmd(1, "cl_sidespeed 400"))"};
@@ -233,6 +243,32 @@ std::vector<Scenario> scenarios()
          QStringList{">>> disconnect 1", ">>> connect 1", "-> client_putinserver(1)",
                      "<- client_putinserver = 0"} +
              weaponChange(false),
+         {}},
+        {"SpeedMarkGivesNoSpeedDuringTheFreezeAndGivesItAtRoundStart",
+         gravitySpeedInEntry4(),
+         kVipWithTheMenu + QStringList{"menu 1 3"},
+         {"event HLTV 0", "event CurWeapon 1", "round", "event CurWeapon 1"},
+         kNewRound + weaponChange(false) + kRoundStartGivingTheSpeed + weaponChange(true),
+         {}},
+        {"DeadSpeedMarkedVipGetsNoSpeedAtRoundStart",
+         gravitySpeedInEntry4(),
+         kVipWithTheMenu + QStringList{"menu 1 3", "alive 1 0"},
+         {"event HLTV 0", "round"},
+         kNewRound + kRoundStart,
+         {}},
+        {"UnmarkedVipGetsNoSpeedAcrossARound",
+         gravitySpeedInEntry4(),
+         kVip,
+         {"event HLTV 0", "event CurWeapon 1", "round", "event CurWeapon 1"},
+         kNewRound + weaponChange(false) + kRoundStart + weaponChange(false),
+         {}},
+        // Until the first new-round event since the plugin loaded, nothing
+        // counts as frozen.
+        {"FirstRoundWithoutNewRoundEventSetsTheSpeedOnWeaponChange",
+         gravitySpeedInEntry4(),
+         kVipWithTheMenu + QStringList{"menu 1 3"},
+         {"event CurWeapon 1", "round", "event CurWeapon 1"},
+         weaponChange(true) + kRoundStartGivingTheSpeed + weaponChange(true),
          {}},
         {"CommandIsHandled", [](MenuDefinition&) {}, kVip, {"cmd 1 adminmenu"}, kOpenMenu, {menu()}},
         // What the window's warnings announce.
