@@ -124,6 +124,10 @@ constexpr QStringView kRoundDefine = uR"(
 // The game holds every player at a speed of 1 from the new-round HLTV event
 // until Round_Start, yet sends CurWeapon on the respawn in between: without
 // `freezetime` a speed-marked VIP would walk while the others stand still.
+// The game logs Round_Start, which AMX Mod X hands to RoundStart at once,
+// and only then gives every player the speed of his weapon back: a speed set
+// in RoundStart itself would be overwritten, so SpeedAfterFreeze sets it a
+// moment later.
 constexpr QStringView kGlobalsHooksAndMenuStart = uR"(
 
 new KEYSMENU = (1<<0)|(1<<1)|(1<<2)|(1<<3)|(1<<4)|(1<<5)|(1<<6)|(1<<7)|(1<<8)|(1<<9);
@@ -153,14 +157,22 @@ freezetime = false;
 for(new id = 1; id <= get_maxplayers(); id++) 
 {
 if (!is_user_connected(id)) continue
-if (adminpeed[id] && is_user_alive(id))
-{
-set_user_maxspeed(id, 400.0)
-}
 for(new i;i < 10;i++)
 {
 if (!blockset[id][i]) continue
 blockset[id][i]--
+}
+}
+set_task(0.1, "SpeedAfterFreeze")
+}
+
+public SpeedAfterFreeze()
+{
+for(new id = 1; id <= get_maxplayers(); id++)
+{
+if (adminpeed[id] && is_user_alive(id))
+{
+set_user_maxspeed(id, 400.0)
 }
 }
 }

@@ -45,14 +45,22 @@ freezetime = false;
 for(new id = 1; id <= get_maxplayers(); id++) 
 {
 if (!is_user_connected(id)) continue
-if (adminpeed[id] && is_user_alive(id))
-{
-set_user_maxspeed(id, 400.0)
-}
 for(new i;i < 10;i++)
 {
 if (!blockset[id][i]) continue
 blockset[id][i]--
+}
+}
+set_task(0.1, "SpeedAfterFreeze")
+}
+
+public SpeedAfterFreeze()
+{
+for(new id = 1; id <= get_maxplayers(); id++)
+{
+if (adminpeed[id] && is_user_alive(id))
+{
+set_user_maxspeed(id, 400.0)
 }
 }
 }
