@@ -121,11 +121,19 @@ constexpr QStringView kRoundDefine = uR"(
 #define ITEM$n$$tab$$tab$$rounds$$tab$//$n$ пункт будет доступен через $rounds$ раунд
 )";
 
+// The game holds every player at a speed of 1 from the new-round HLTV event
+// until Round_Start, yet sends CurWeapon on the respawn in between: without
+// `freezetime` a speed-marked VIP would walk while the others stand still.
+// The game logs Round_Start, which AMX Mod X hands to RoundStart at once,
+// and only then gives every player the speed of his weapon back: a speed set
+// in RoundStart itself would be overwritten, so SpeedAfterFreeze sets it a
+// moment later.
 constexpr QStringView kGlobalsHooksAndMenuStart = uR"(
 
 new KEYSMENU = (1<<0)|(1<<1)|(1<<2)|(1<<3)|(1<<4)|(1<<5)|(1<<6)|(1<<7)|(1<<8)|(1<<9);
 new blockset[33][10]
 new bool:adminpeed[33] = false;
+new bool:freezetime = false;
 
 public plugin_init()
 {
@@ -135,10 +143,17 @@ register_logevent("RoundStart", 2, "1=Round_Start")$tab$/*Отлов начал�
 register_clcmd("adminmenu","AdminMenuCommand")$tab$$tab$/*Вызов админменю*/
 RegisterHam(Ham_Killed, "player", "killnoob")$tab$$tab$/*Отлов смерти игрока*/
 register_event("CurWeapon", "WeaponChange", "be", "1=1")$tab$/*Отлов смены оружки*/
+register_event("HLTV", "NewRound", "a", "1=0", "2=0")$tab$/*Отлов нового раунда*/
+}
+
+public NewRound()
+{
+freezetime = true;
 }
 
 public RoundStart()
 {
+freezetime = false;
 for(new id = 1; id <= get_maxplayers(); id++) 
 {
 if (!is_user_connected(id)) continue
@@ -146,6 +161,18 @@ for(new i;i < 10;i++)
 {
 if (!blockset[id][i]) continue
 blockset[id][i]--
+}
+}
+set_task(0.1, "SpeedAfterFreeze")
+}
+
+public SpeedAfterFreeze()
+{
+for(new id = 1; id <= get_maxplayers(); id++)
+{
+if (adminpeed[id] && is_user_alive(id))
+{
+set_user_maxspeed(id, 400.0)
 }
 }
 }
@@ -157,7 +184,7 @@ adminpeed[id] = false;
 
 public WeaponChange(id)
 {
-if(adminpeed[id])
+if(adminpeed[id] && !freezetime)
 {
 set_user_maxspeed(id, 400.0)
 }

@@ -98,7 +98,10 @@ QStringList choose(int key, const QStringList& calls)
 
 const QStringList kOpenMenu = {">>> cmd 1 adminmenu", "-> AdminMenuCommand(1, -1, 0)", kShowMenu,
                                "<- AdminMenuCommand = 1"};
-const QStringList kRoundStart = {">>> round", "-> RoundStart()", "<- RoundStart = 0"};
+// The countdown, then the task that gives the speed back once the game has
+// reset every player's speed at the end of the freeze.
+const QStringList kRoundStart = {">>> round", "-> RoundStart()", R"(set_task(0.1, "SpeedAfterFreeze", 0, "", 0, "", 0))",
+                                 "<- RoundStart = 0"};
 
 const QStringList kMoney = {"cs_set_user_money(1, 16000, 1)"};
 
@@ -115,6 +118,21 @@ QStringList weaponChange(bool speedMarked)
     return QStringList{">>> event CurWeapon 1", "-> WeaponChange(1)"} +
            (speedMarked ? QStringList{"set_user_maxspeed(1, 400.0)"} : QStringList{}) +
            QStringList{"<- WeaponChange = 0"};
+}
+
+// The new-round event, which starts the freeze; "round" ends it.
+const QStringList kNewRound = {">>> event HLTV 0", "-> NewRound(0)", "<- NewRound = 0"};
+// The task RoundStart sets, run as the server runs it a moment later.
+QStringList speedAfterFreeze(bool speedMarked)
+{
+    return QStringList{">>> call SpeedAfterFreeze", "-> SpeedAfterFreeze()"} +
+           (speedMarked ? QStringList{"set_user_maxspeed(1, 400.0)"} : QStringList{}) +
+           QStringList{"<- SpeedAfterFreeze = 0"};
+}
+
+std::function<void(MenuDefinition&)> gravitySpeedInEntry4()
+{
+    return [](MenuDefinition& d) { d.entries[3].ability = Ability::GravitySpeed; };
 }
 
 const QStringList kGravitySpeed = {"set_user_gravity(1, 0.3)", "set_user_maxspeed(1, 400.0)",
@@ -233,6 +251,38 @@ std::vector<Scenario> scenarios()
          QStringList{">>> disconnect 1", ">>> connect 1", "-> client_putinserver(1)",
                      "<- client_putinserver = 0"} +
              weaponChange(false),
+         {}},
+        {"SpeedMarkGivesNoSpeedDuringTheFreezeAndGivesItAfterRoundStart",
+         gravitySpeedInEntry4(),
+         kVipWithTheMenu + QStringList{"menu 1 3"},
+         {"event HLTV 0", "event CurWeapon 1", "round", "call SpeedAfterFreeze", "event CurWeapon 1"},
+         kNewRound + weaponChange(false) + kRoundStart + speedAfterFreeze(true) + weaponChange(true),
+         {}},
+        {"DeadSpeedMarkedVipGetsNoSpeedAfterRoundStart",
+         gravitySpeedInEntry4(),
+         kVipWithTheMenu + QStringList{"menu 1 3", "alive 1 0"},
+         {"event HLTV 0", "round", "call SpeedAfterFreeze"},
+         kNewRound + kRoundStart + speedAfterFreeze(false),
+         {}},
+        {"LeftSpeedMarkedVipGetsNoSpeedAfterRoundStart",
+         gravitySpeedInEntry4(),
+         kVipWithTheMenu + QStringList{"menu 1 3", "connected 1 0"},
+         {"call SpeedAfterFreeze"},
+         speedAfterFreeze(false),
+         {}},
+        {"UnmarkedVipGetsNoSpeedAcrossARound",
+         gravitySpeedInEntry4(),
+         kVip,
+         {"event HLTV 0", "event CurWeapon 1", "round", "call SpeedAfterFreeze", "event CurWeapon 1"},
+         kNewRound + weaponChange(false) + kRoundStart + speedAfterFreeze(false) + weaponChange(false),
+         {}},
+        // Until the first new-round event since the plugin loaded, nothing
+        // counts as frozen.
+        {"FirstRoundWithoutNewRoundEventSetsTheSpeedOnWeaponChange",
+         gravitySpeedInEntry4(),
+         kVipWithTheMenu + QStringList{"menu 1 3"},
+         {"event CurWeapon 1", "round", "call SpeedAfterFreeze", "event CurWeapon 1"},
+         weaponChange(true) + kRoundStart + speedAfterFreeze(true) + weaponChange(true),
          {}},
         {"CommandIsHandled", [](MenuDefinition&) {}, kVip, {"cmd 1 adminmenu"}, kOpenMenu, {menu()}},
         // What the window's warnings announce.

@@ -21,6 +21,7 @@
 new KEYSMENU = (1<<0)|(1<<1)|(1<<2)|(1<<3)|(1<<4)|(1<<5)|(1<<6)|(1<<7)|(1<<8)|(1<<9);
 new blockset[33][10]
 new bool:adminpeed[33] = false;
+new bool:freezetime = false;
 
 public plugin_init()
 {
@@ -30,10 +31,17 @@ register_logevent("RoundStart", 2, "1=Round_Start")	/*Отлов начало р
 register_clcmd("adminmenu","AdminMenuCommand")		/*Вызов админменю*/
 RegisterHam(Ham_Killed, "player", "killnoob")		/*Отлов смерти игрока*/
 register_event("CurWeapon", "WeaponChange", "be", "1=1")	/*Отлов смены оружки*/
+register_event("HLTV", "NewRound", "a", "1=0", "2=0")	/*Отлов нового раунда*/
+}
+
+public NewRound()
+{
+freezetime = true;
 }
 
 public RoundStart()
 {
+freezetime = false;
 for(new id = 1; id <= get_maxplayers(); id++) 
 {
 if (!is_user_connected(id)) continue
@@ -41,6 +49,18 @@ for(new i;i < 10;i++)
 {
 if (!blockset[id][i]) continue
 blockset[id][i]--
+}
+}
+set_task(0.1, "SpeedAfterFreeze")
+}
+
+public SpeedAfterFreeze()
+{
+for(new id = 1; id <= get_maxplayers(); id++)
+{
+if (adminpeed[id] && is_user_alive(id))
+{
+set_user_maxspeed(id, 400.0)
 }
 }
 }
@@ -52,7 +72,7 @@ adminpeed[id] = false;
 
 public WeaponChange(id)
 {
-if(adminpeed[id])
+if(adminpeed[id] && !freezetime)
 {
 set_user_maxspeed(id, 400.0)
 }
