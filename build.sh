@@ -69,9 +69,10 @@ install_missing() {
     fi
 }
 
+# build [TARGET]: the whole tree, or only TARGET and what it needs.
 build() {
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build --parallel "$(nproc)"
+    cmake --build build --parallel "$(nproc)" ${1:+--target "$1"}
 }
 
 # The suite again, built by clang under AddressSanitizer and
@@ -161,7 +162,8 @@ windows_suite_if_possible() {
 case "${1:-}" in
 run)
     install_missing "${packages[@]}"
-    build
+    # The program alone: the tests are for test.
+    build vipmenu-maker
     exec build/app/vipmenu-maker
     ;;
 test)
