@@ -136,12 +136,22 @@ windows_build() {
 
 # The Windows tests, each a Windows program in Wine, in a Wine prefix of
 # their own in the build tree (tools/windows/wine-run makes it on first use).
+# Wine's server and the services it starts with its first program outlive
+# that program, holding its output open: the test that started them would
+# last, for ctest, until they end, and the next test would start them again.
+# So they are started here, apart from any test, and kept for the whole
+# suite.
 windows_test() {
     export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows/wine}
     local status=0
+    # A first program makes the prefix if need be; a server that is running
+    # cannot be made to stay, so that program's is waited out. The server
+    # started then stays, and the next program starts the services.
+    tools/windows/wine-run --no-runtime cmd /c exit </dev/null >/dev/null 2>&1
+    wineserver -w
+    wineserver -p </dev/null >/dev/null 2>&1
+    tools/windows/wine-run --no-runtime cmd /c exit </dev/null >/dev/null 2>&1
     ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)" || status=$?
-    # Wine keeps its server and services running for a while after the last
-    # program; the tests are done, so they are ended with them.
     wineserver -k 2>/dev/null || true
     return "$status"
 }
