@@ -69,9 +69,10 @@ install_missing() {
     fi
 }
 
+# build [TARGET]: the whole tree, or only TARGET and what it needs.
 build() {
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build --parallel "$(nproc)"
+    cmake --build build --parallel "$(nproc)" ${1:+--target "$1"}
 }
 
 # The suite again, built by clang under AddressSanitizer and
@@ -135,12 +136,22 @@ windows_build() {
 
 # The Windows tests, each a Windows program in Wine, in a Wine prefix of
 # their own in the build tree (tools/windows/wine-run makes it on first use).
+# Wine's server and the services it starts with its first program outlive
+# that program, holding its output open: the test that started them would
+# last, for ctest, until they end, and the next test would start them again.
+# So they are started here, apart from any test, and kept for the whole
+# suite.
 windows_test() {
     export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows/wine}
     local status=0
+    # A first program makes the prefix if need be; a server that is running
+    # cannot be made to stay, so that program's is waited out. The server
+    # started then stays, and the next program starts the services.
+    tools/windows/wine-run --no-runtime cmd /c exit </dev/null >/dev/null 2>&1
+    wineserver -w
+    wineserver -p </dev/null >/dev/null 2>&1
+    tools/windows/wine-run --no-runtime cmd /c exit </dev/null >/dev/null 2>&1
     ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)" || status=$?
-    # Wine keeps its server and services running for a while after the last
-    # program; the tests are done, so they are ended with them.
     wineserver -k 2>/dev/null || true
     return "$status"
 }
@@ -161,7 +172,8 @@ windows_suite_if_possible() {
 case "${1:-}" in
 run)
     install_missing "${packages[@]}"
-    build
+    # The program alone: the tests are for test.
+    build vipmenu-maker
     exec build/app/vipmenu-maker
     ;;
 test)

@@ -104,8 +104,24 @@ void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& 
         removeAndThrow(io, temporary.path, cannotCreateText(path, rightsError));
     if (!written)
         removeAndThrow(io, temporary.path, QStringLiteral("Stream write error"));
-    if (const int error = io.replace(temporary.path, target))
-        removeAndThrow(io, temporary.path, cannotCreateText(path, error));
+    const WriterIo::Replacement replacement = io.replace(temporary.path, target);
+    if (replacement.error) {
+        QString message = cannotCreateText(path, replacement.error);
+        // The old file was moved aside and the new one could not take its
+        // place: it goes back, or the admin learns where it is.
+        if (!replacement.backup.isEmpty() && io.move(replacement.backup, target) != 0)
+            message += QStringLiteral(". The previous file is kept as \"%1\"").arg(expandedPath(replacement.backup));
+        removeAndThrow(io, temporary.path, message);
+    }
+    if (replacement.backup.isEmpty())
+        return;
+    if (const int error = io.remove(replacement.backup)) {
+        throw SourceFileError(QStringLiteral("The file \"%1\" is saved. The previous file \"%2\" is left behind, as "
+                                             "it could not be removed: %3")
+                                  .arg(expandedPath(path), expandedPath(replacement.backup),
+                                       reasonText(systemErrorText(error))),
+                              SourceFileError::Saved);
+    }
 }
 
 QString pluginSourcePath(const QString& chosenName, int filterIndex)

@@ -9,13 +9,24 @@
 
 class WriterIo;
 
-// A plugin source file that could not be written. The message, what() in
+// A plugin source file that could not be written, or one saved with a file
+// left behind that the user is to learn of (saved()). The message, what() in
 // UTF-8, is complete but for the final period, which the error box adds.
 class SourceFileError : public std::runtime_error {
 public:
-    explicit SourceFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    enum Outcome { NotSaved, Saved };
+
+    explicit SourceFileError(const QString& message, Outcome outcome = NotSaved)
+        : std::runtime_error(message.toStdString()), saved_(outcome == Saved)
+    {
+    }
 
     QString message() const { return QString::fromUtf8(what()); }
+    // The new file is in place: only the removal of the old one failed.
+    bool saved() const { return saved_; }
+
+private:
+    bool saved_;
 };
 
 // The ".sma" file an AMX Mod X compiler reads: each line as UTF-8 followed by
@@ -26,7 +37,10 @@ public:
 // partial file remains. Throws SourceFileError: "Cannot create file" when the
 // file cannot be made or put in place, "Stream write error" when its bytes do
 // not all reach the disk; either goes on to name the temporary file left
-// behind when that could not be removed.
+// behind when that could not be removed, and where the old file is kept when
+// it could not be put back at its name (Windows moves it aside to replace
+// it). A save whose old file, moved aside, cannot be removed is done, and
+// throws one that is saved() and names that file.
 void savePluginSource(const SourceBuffer& lines, const QString& path);
 // Lines reach the file in writes of about this many bytes: a plugin of the
 // usual size in one, a huge one without a second copy of all of it in memory.

@@ -18,13 +18,18 @@ namespace {
 
 // The name's random part: its 8 letters and digits make a collision with a
 // file already there rare enough that a few retries always find a free name.
-QString temporaryName()
+QString randomName(const QString& prefix, const QString& suffix)
 {
     static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = QStringLiteral(".vipmenu-");
+    QString name = prefix;
     for (int i = 0; i < 8; ++i)
         name += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(int(sizeof kAlphabet - 1))]);
-    return name + QStringLiteral(".tmp");
+    return name + suffix;
+}
+
+QString temporaryName()
+{
+    return randomName(QStringLiteral(".vipmenu-"), QStringLiteral(".tmp"));
 }
 
 constexpr int kNameAttempts = 100;
@@ -126,24 +131,27 @@ public:
     // rights (MoveFileExW would give it the folder's). The old file is moved
     // to a backup name first, so that it is never lost: ReplaceFileW without
     // one may fail after removing it.
-    int replace(const QString& from, const QString& to) override
+    Replacement replace(const QString& from, const QString& to) override
     {
         const DWORD existing = GetFileAttributesW(native(to).c_str());
         if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
-            const QString backup = QDir(QFileInfo(to).absolutePath()).filePath(temporaryName());
+            const QString backup = backupPath(to);
             if (ReplaceFileW(native(to).c_str(), native(from).c_str(), native(backup).c_str(),
-                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-                DeleteFileW(native(backup).c_str());
-                return 0;
-            }
+                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+                return {0, backup};
             const DWORD error = GetLastError();
             // The old file is at the backup name and the new one at its own.
             if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
-                MoveFileExW(native(backup).c_str(), native(to).c_str(), MOVEFILE_WRITE_THROUGH);
+                return {int(error), backup};
             // Gone since it was looked at: there is nothing to save over.
             if (error != ERROR_FILE_NOT_FOUND)
-                return int(error);
+                return {int(error), {}};
         }
+        return {move(from, to), {}};
+    }
+
+    int move(const QString& from, const QString& to) override
+    {
         return MoveFileExW(native(from).c_str(), native(to).c_str(), MOVEFILE_WRITE_THROUGH) ? 0
                                                                                            : int(GetLastError());
     }
@@ -194,7 +202,9 @@ public:
     // Not retried on EINTR: the descriptor is released whatever close says.
     int close(Handle handle) override { return ::close(int(handle)) == 0 ? 0 : errno; }
 
-    int replace(const QString& from, const QString& to) override
+    Replacement replace(const QString& from, const QString& to) override { return {move(from, to), {}}; }
+
+    int move(const QString& from, const QString& to) override
     {
         return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
     }
@@ -224,4 +234,10 @@ WriterIo& systemWriterIo()
 {
     static SystemWriterIo io;
     return io;
+}
+
+QString backupPath(const QString& to)
+{
+    return QDir(QFileInfo(to).absolutePath()).filePath(randomName(QStringLiteral("vipmenu-previous-"),
+                                                                  QStringLiteral(".bak")));
 }

@@ -42,13 +42,30 @@ public:
     // Waits until what was written is on the disk.
     virtual int sync(Handle handle) = 0;
     virtual int close(Handle handle) = 0;
-    // Puts `from` in the place of `to` in one step, replacing what was there.
-    // On Windows a file replaced hands on its access rights.
-    virtual int replace(const QString& from, const QString& to) = 0;
+    // What replace did. `backup` is set where the file replaced was moved
+    // there first (Windows): after a success the caller removes it, and
+    // after a failure the old file is there instead of at `to`.
+    struct Replacement {
+        int error = 0;
+        QString backup;
+    };
+    // Puts `from` in the place of `to`, replacing what was there: in one step,
+    // or on Windows over a file by first moving the old one to
+    // backupPath(to), where a file replaced hands on its access rights.
+    virtual Replacement replace(const QString& from, const QString& to) = 0;
+    // Renames `from` to `to`. On Windows it fails where `to` exists, and a
+    // file put there meanwhile stays.
+    virtual int move(const QString& from, const QString& to) = 0;
     virtual int remove(const QString& path) = 0;
 };
 
 WriterIo& systemWriterIo();
+
+// A new name beside `to` for the file a replace moves out of the way: short
+// enough to fit any file system, and one that Windows Explorer and Wine show
+// (no leading dot) and that no cleaner of temporary files takes (no ".tmp"),
+// since an admin may have to find the old plugin there.
+QString backupPath(const QString& to);
 
 // The system's own text for an error code of a WriterIo call.
 QString systemErrorText(int error);

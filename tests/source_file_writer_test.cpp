@@ -9,10 +9,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <sstream>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 namespace {
 
@@ -116,15 +122,33 @@ void PrintTo(Call call, std::ostream* os)
     *os << kNames[int(call)];
 }
 
+// The error with which Windows's ReplaceFileW says that it moved the file
+// replaced to the backup name but could not put the new one in its place.
+#ifdef Q_OS_WIN
+constexpr int kMovedAsideError = ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+#else
+constexpr int kMovedAsideError = EIO;
+#endif
+
 // The system's own calls, except that the `failAt`-th call (from 0) of the
 // `failing` kind fails with EIO, and with `removalFails` every removal too,
 // which then leaves the file. A write takes at most `writeLimit` bytes at a
 // time, as a write may; with a limit of 0 it makes no progress at all.
+// replaceAsWindowsDoes() makes a replace over a file move it to a backup name
+// first, on every system, as ReplaceFileW does.
 class FaultyIo : public WriterIo {
 public:
     FaultyIo(Call failing, int failAt, qint64 writeLimit, bool removalFails = false)
         : failing_(failing), failAt_(failAt), writeLimit_(writeLimit), removalFails_(removalFails)
     {
+    }
+
+    // A failing replace fails after the move aside, with kMovedAsideError;
+    // with `moveFails`, moving the old file back fails too.
+    void replaceAsWindowsDoes(bool moveFails)
+    {
+        replacesAside_ = true;
+        moveFails_ = moveFails;
     }
 
     Temporary createTemporary(const QString& folder, const QString& like) override
@@ -152,10 +176,18 @@ public:
         const int error = real_.close(handle);
         return fails(Call::Close) ? EIO : error;
     }
-    int replace(const QString& from, const QString& to) override
+    Replacement replace(const QString& from, const QString& to) override
     {
-        return fails(Call::Replace) ? EIO : real_.replace(from, to);
+        if (!replacesAside_ || !QFileInfo(to).isFile())
+            return fails(Call::Replace) ? Replacement{EIO, {}} : real_.replace(from, to);
+        const QString backup = backupPath(to);
+        if (const int error = real_.move(to, backup))
+            return {error, {}};
+        if (fails(Call::Replace))
+            return {kMovedAsideError, backup};
+        return {real_.move(from, to), backup};
     }
+    int move(const QString& from, const QString& to) override { return moveFails_ ? EIO : real_.move(from, to); }
     int remove(const QString& path) override { return removalFails_ ? EIO : real_.remove(path); }
 
     // Whether the failing call was reached.
@@ -169,6 +201,8 @@ private:
     int failAt_;
     qint64 writeLimit_;
     bool removalFails_;
+    bool replacesAside_ = false;
+    bool moveFails_ = false;
     int calls_[kCallKinds] = {};
 };
 
@@ -239,6 +273,89 @@ INSTANTIATE_TEST_SUITE_P(Calls, SavePluginSourceFault,
                              PrintTo(info.param, &name);
                              return name.str();
                          });
+
+struct AsideFault {
+    const char* name;
+    bool replaceFails;
+    bool moveBackFails;
+    bool removalFails;
+};
+
+void PrintTo(const AsideFault& c, std::ostream* os) { *os << c.name; }
+
+class SavePluginSourceAsideFault : public SavePluginSource, public testing::WithParamInterface<AsideFault> {};
+
+// Saving over a file where it is first moved aside, as on Windows, with each
+// of the steps after the move failing alone or together: the old plugin's
+// bytes are at its name, or the message says where they are.
+TEST_P(SavePluginSourceAsideFault, LeavesThePreviousFileWhereTheMessageSays)
+{
+    const AsideFault fault = GetParam();
+    const QByteArray previous = "previous";
+    writeFile(path("a.sma"), previous);
+    FaultyIo io(Call::Replace, fault.replaceFails ? 0 : 1, 1 << 20, fault.removalFails);
+    io.replaceAsWindowsDoes(fault.moveBackFails);
+    QString message;
+    bool saved = true;
+    try {
+        savePluginSource({"new"}, path("a.sma"), io);
+    } catch (const SourceFileError& error) {
+        message = error.message();
+        saved = error.saved();
+    }
+    SCOPED_TRACE(message.toStdString());
+    EXPECT_EQ(saved, !fault.replaceFails);
+
+    QStringList left = entries();
+    const QStringList backups = left.filter(QRegularExpression("^vipmenu-previous-[a-z0-9]{8}\\.bak$"));
+    const QStringList temporaries = left.filter(QRegularExpression("^\\.vipmenu-[a-z0-9]{8}\\.tmp$"));
+    const auto shown = [this](const QStringList& names) {
+        return names.size() == 1 ? QDir::toNativeSeparators(path(names[0])) : QStringLiteral("<none or several>");
+    };
+    const QString target = QDir::toNativeSeparators(path("a.sma"));
+    const bool backupLeft = fault.replaceFails ? fault.moveBackFails : fault.removalFails;
+    const bool temporaryLeft = fault.replaceFails && fault.removalFails;
+    ASSERT_EQ(backups.size(), backupLeft ? 1 : 0) << left.join(' ').toStdString();
+    ASSERT_EQ(temporaries.size(), temporaryLeft ? 1 : 0) << left.join(' ').toStdString();
+    ASSERT_EQ(left.size(), int(!(fault.replaceFails && fault.moveBackFails)) + backups.size() + temporaries.size())
+        << left.join(' ').toStdString();
+
+    QString expected;
+    if (fault.replaceFails) {
+        expected = QStringLiteral("Cannot create file \"%1\". %2").arg(target, reasonAsShown(kMovedAsideError));
+        if (backupLeft)
+            expected += QStringLiteral(". The previous file is kept as \"%1\"").arg(shown(backups));
+        if (temporaryLeft)
+            expected += QStringLiteral(". The temporary file \"%1\" is left behind, as it could not be removed: %2")
+                            .arg(shown(temporaries), reasonAsShown(EIO));
+    } else if (backupLeft) {
+        expected = QStringLiteral("The file \"%1\" is saved. The previous file \"%2\" is left behind, as it could "
+                                  "not be removed: %3")
+                       .arg(target, shown(backups), reasonAsShown(EIO));
+    }
+    EXPECT_EQ(message, expected);
+
+    // Read from the message alone: the name it gives the old file, else its
+    // own. Only a save done whole may remove it.
+    const QRegularExpressionMatch named =
+        QRegularExpression("The previous file (?:is kept as )?\"([^\"]+)\"").match(message);
+    if (fault.replaceFails || named.hasMatch()) {
+        EXPECT_EQ(fileContents(named.hasMatch() ? named.captured(1) : path("a.sma")), previous);
+    }
+    if (!fault.replaceFails) {
+        EXPECT_EQ(fileContents(path("a.sma")), QByteArray("new\r\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SavePluginSourceAsideFault,
+    testing::Values(AsideFault{"Replaced", false, false, false},
+                    AsideFault{"ReplacedButBackupNotRemoved", false, false, true},
+                    AsideFault{"ReplaceFailsAndMovesBack", true, false, false},
+                    AsideFault{"ReplaceFailsAndMovesBackButTemporaryNotRemoved", true, false, true},
+                    AsideFault{"ReplaceAndMoveBackFail", true, true, false},
+                    AsideFault{"ReplaceAndMoveBackAndRemovalFail", true, true, true}),
+    [](const testing::TestParamInfo<AsideFault>& info) { return std::string(info.param.name); });
 
 TEST_F(SavePluginSource, WriteThatMakesNoProgressIsAWriteError)
 {

@@ -1,5 +1,6 @@
 // Saves where Windows differs: the names it refuses or reads as devices, a
-// file another program holds open, read-only files, long paths, and what a
+// file another program holds open, read-only files, long paths and folders
+// named in Cyrillic, the old file that ReplaceFileW moves aside, and what a
 // file saved over keeps of the old one.
 
 #include "source_file_writer.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 // windows.h first: the other two build on it.
@@ -129,21 +131,118 @@ TEST_F(WindowsSave, ReadOnlyFileIsRefusedAndKept)
     EXPECT_EQ(entries(), QStringList{"a.sma"});
 }
 
-// Past MAX_PATH, where the plain Windows calls stop.
-TEST_F(WindowsSave, PathLongerThanMaxPathIsSavedAndSavedOver)
+// The system's own calls, noting where the temporary file and the backup
+// were made; with `backupRemovalFails` the backup cannot be removed.
+class RecordingIo : public WriterIo {
+public:
+    Temporary createTemporary(const QString& folder, const QString& like) override
+    {
+        const Temporary made = real_.createTemporary(folder, like);
+        temporary = made.path;
+        return made;
+    }
+    int keepAccessRights(Handle handle, const QString& like) override { return real_.keepAccessRights(handle, like); }
+    int write(Handle handle, const char* data, qint64 size, qint64& written) override
+    {
+        return real_.write(handle, data, size, written);
+    }
+    int sync(Handle handle) override { return real_.sync(handle); }
+    int close(Handle handle) override { return real_.close(handle); }
+    Replacement replace(const QString& from, const QString& to) override
+    {
+        const Replacement done = real_.replace(from, to);
+        backup = done.backup;
+        return done;
+    }
+    int move(const QString& from, const QString& to) override { return real_.move(from, to); }
+    int remove(const QString& path) override
+    {
+        return backupRemovalFails && path == backup ? int(ERROR_ACCESS_DENIED) : real_.remove(path);
+    }
+
+    QString temporary;
+    QString backup;
+    bool backupRemovalFails = false;
+
+private:
+    WriterIo& real_ = systemWriterIo();
+};
+
+struct FolderCase {
+    const char* label;
+    // Appended to the test's folder once, and again until the path is at
+    // least `length` long.
+    QString part;
+    int length;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.label; }
+
+class WindowsSaveFolder : public WindowsSave, public testing::WithParamInterface<FolderCase> {};
+
+// Saved, then saved over, with the temporary file and the old file moved
+// aside made beside it and gone afterwards.
+TEST_P(WindowsSaveFolder, IsSavedAndSavedOverWithItsTemporaryFilesBesideIt)
 {
     QString folder = dir.path();
-    while (folder.size() < 300)
-        folder += QStringLiteral("/folder-of-forty-characters-in-its-name-");
+    do
+        folder += GetParam().part;
+    while (folder.size() < GetParam().length);
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString target = folder + QStringLiteral("/vip.sma");
-    ASSERT_GT(QDir::toNativeSeparators(target).size(), MAX_PATH);
+    const QString target = folder + QStringLiteral("/вип меню.sma");
 
-    savePluginSource({"first"}, target);
+    RecordingIo first;
+    savePluginSource({"first"}, target, first);
     EXPECT_EQ(fileContents(target), QByteArray("first\r\n"));
-    savePluginSource({"second"}, target);
-    EXPECT_EQ(fileContents(target), QByteArray("second\r\n"));
-    EXPECT_EQ(folderEntries(folder), QStringList{"vip.sma"});
+    EXPECT_EQ(QFileInfo(first.temporary).absolutePath(), QFileInfo(target).absolutePath());
+    EXPECT_EQ(first.backup, QString()) << "a backup of no file";
+
+    RecordingIo over;
+    savePluginSource({QStringLiteral("//Пункт")}, target, over);
+    EXPECT_EQ(fileContents(target), QByteArray("//\xD0\x9F\xD1\x83\xD0\xBD\xD0\xBA\xD1\x82\r\n"));
+    EXPECT_EQ(QFileInfo(over.temporary).absolutePath(), QFileInfo(target).absolutePath());
+    EXPECT_EQ(QFileInfo(over.backup).absolutePath(), QFileInfo(target).absolutePath());
+    EXPECT_EQ(folderEntries(folder), QStringList{QStringLiteral("вип меню.sma")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, WindowsSaveFolder,
+    testing::Values(
+        // Where admins with a Russian user name save.
+        FolderCase{"CyrillicLettersAndSpaces", QStringLiteral("/Иван Петров/Рабочий стол/Сервер CS 1.6"), 0},
+        // Past MAX_PATH, where the plain Windows calls stop.
+        FolderCase{"LongerThanMaxPath", QStringLiteral("/folder-of-forty-characters-in-its-name-"), 300},
+        FolderCase{"CyrillicLongerThanMaxPath", QStringLiteral("/папка сервера с русским именем"), 300}),
+    [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.label); });
+
+// The old file, moved aside by ReplaceFileW, cannot be removed after the new
+// one took its place: the save is done, and the admin finds the old file,
+// shown in the folder, under the name the message gives.
+TEST_F(WindowsSave, BackupThatCannotBeRemovedIsNamedAndShown)
+{
+    ASSERT_TRUE(writeFileContents(path("a.sma"), "previous"));
+    RecordingIo io;
+    io.backupRemovalFails = true;
+    QString message;
+    try {
+        savePluginSource({"new"}, path("a.sma"), io);
+        ADD_FAILURE() << "no error";
+    } catch (const SourceFileError& error) {
+        EXPECT_TRUE(error.saved());
+        message = error.message();
+    }
+    ASSERT_FALSE(io.backup.isEmpty());
+    EXPECT_EQ(message, QStringLiteral("The file \"%1\" is saved. The previous file \"%2\" is left behind, as it "
+                                      "could not be removed: %3")
+                           .arg(QDir::toNativeSeparators(path("a.sma")), QDir::toNativeSeparators(io.backup),
+                                reasonAsShown(ERROR_ACCESS_DENIED)));
+    EXPECT_EQ(fileContents(path("a.sma")), QByteArray("new\r\n"));
+    EXPECT_EQ(fileContents(io.backup), QByteArray("previous"));
+    // Wine shows a name with a leading dot as hidden, as Unix does.
+    const DWORD attributes = GetFileAttributesW(wide(io.backup).c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(entries(), (QStringList{"a.sma", QFileInfo(io.backup).fileName()}));
 }
 
 // The access rights of a file as text (SDDL).
