@@ -1,51 +1,12 @@
 #include "in_game_menu.h"
 
+#include "pawn_text.h"
 #include "plugin_source_generator.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
-
-// A Pawn cell: 32 bits, arithmetic wrapping as on the compiler's and the
-// server's machines.
-using Cell = std::uint32_t;
-
-int digitValue(char c, Cell base)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    const char lower = char(c | 0x20);
-    if (base == 16 && lower >= 'a' && lower <= 'f')
-        return lower - 'a' + 10;
-    return -1;
-}
-
-// The cell of the escape whose '^' stands just before source[i]; moves i
-// past the escape.
-Cell escapedCell(const QByteArray& source, qsizetype& i)
-{
-    const char first = source[i++];
-    for (const PawnEscape& escape : kPawnCharacterEscapes)
-        if (char16_t(std::uint8_t(first)) == escape.letter)
-            return escape.value;
-    const Cell base = first == 'x' ? 16 : 10;
-    Cell cell = 0;
-    if (base == 10) {
-        if (digitValue(first, 10) < 0) {
-            // Not an escape: the compiler refuses the plugin. The caret is
-            // counted as itself, what follows as usual.
-            --i;
-            return '^';
-        }
-        cell = Cell(first - '0');
-    }
-    for (; i < source.size() && digitValue(source[i], base) >= 0; ++i)
-        cell = cell * base + Cell(digitValue(source[i], base));
-    if (i < source.size() && source[i] == ';')
-        ++i;
-    return cell;
-}
 
 // What one formatex call writes for `format`, the inside of its format
 // literal, up to `room` bytes: the cells the compiler stores for the literal,
@@ -55,31 +16,28 @@ Cell escapedCell(const QByteArray& source, qsizetype& i)
 QByteArray formatted(QStringView format, qsizetype room)
 {
     const QByteArray source = pluginSourceLineBytes(format);
+    PawnLiteralCells cells(source);
     QByteArray text;
     text.reserve(std::min(room, source.size()));
     bool percent = false; // a '%' cell read and not yet written
-    for (qsizetype i = 0; i < source.size() && text.size() < room;) {
-        const char c = source[i++];
-        // A BEL is where the compiler joined continued lines, and it skips
-        // it; a NUL would end the source line and is never written into a
-        // literal.
-        if (c == '\a' || c == '\0')
-            continue;
-        const Cell cell = c == '^' && i < source.size() ? escapedCell(source, i) : Cell(std::uint8_t(c));
-        if (cell == 0) {
+    while (text.size() < room) {
+        const std::optional<PawnCell> cell = cells.next();
+        if (!cell)
+            break;
+        if (*cell == 0) {
             percent = false;
             break;
         }
         if (percent) {
             percent = false;
             text += '%';
-            if (cell == '%')
+            if (*cell == '%')
                 continue;
         }
-        if (cell == '%')
+        if (*cell == '%')
             percent = true;
         else
-            text += char(cell);
+            text += char(*cell);
     }
     if (percent)
         text += '%';
@@ -113,19 +71,13 @@ qsizetype brokenLastCharacterBytes(const QByteArray& menu)
     return expected == count ? 0 : count;
 }
 
-// The widest figure "Ждите %d" shows for the entry: its count as the
-// compiler reads a decimal number, else one digit.
-std::int32_t shownRounds(const MenuEntry& entry)
+// The widest figure "Ждите %d" shows for the entry: its count's cell as the
+// compilers read it, 0 where they read none.
+qint32 shownRounds(const MenuEntry& entry)
 {
     if (entry.ability == Ability::AbilityNone)
         return 0;
-    QStringView text = withoutPawnBlanks(entry.rounds);
-    const bool negative = text.startsWith(u'-');
-    if (negative)
-        text = text.sliced(1);
-    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return 0;
-    return pawnDecimalCell(text, negative);
+    return readPawnRoundCount(entry.rounds).cell;
 }
 
 } // namespace

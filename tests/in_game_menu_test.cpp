@@ -94,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"RoundsTen", firstEntryRounds(Ability::Money, "10"), kUntouched + 1},
         BytesCase{"RoundsNinetyNine", firstEntryRounds(Ability::Money, "99"), kUntouched + 1},
         BytesCase{"RoundsMinusOne", firstEntryRounds(Ability::Money, "-1"), kUntouched + 1},
+        // The compilers read "- 5" as -5, as the warnings do.
+        BytesCase{"RoundsMinusBlankFive", firstEntryRounds(Ability::Money, "- 5"), kUntouched + 1},
+        // The cooldown takes the float's bits, 1069547520.
+        BytesCase{"RoundsFloatShowsItsBits", firstEntryRounds(Ability::Money, "1.5"), kUntouched + 9},
+        BytesCase{"RoundsCommaShowsTheFirstNumber", firstEntryRounds(Ability::Money, "-3 , 5"), kUntouched + 1},
         BytesCase{"RoundsEmpty", firstEntryRounds(Ability::Money, ""), kUntouched},
         BytesCase{"RoundsNotANumber", firstEntryRounds(Ability::Money, "abc"), kUntouched},
         BytesCase{"RoundsWithBlanksAndLeadingZeros", firstEntryRounds(Ability::Money, " 0012\t"), kUntouched + 1},
