@@ -131,6 +131,35 @@ void CountMenuBytesLongLabels(benchmark::State& state)
 }
 BENCHMARK(CountMenuBytesLongLabels)->RangeMultiplier(10)->Range(kSmallestLabel, kLargestLabel)->UseRealTime();
 
+// The preview's model on every keystroke while its window is open: the text
+// of the form shown, the client's cut and the runs, of the longest form.
+void PreviewModelLongLabels(benchmark::State& state)
+{
+    const MenuDefinition definition = definitionWithLabels(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(inGameMenu(definition, InGameMenuState::EveryEntryClosed));
+    countLabelBytes(state);
+}
+BENCHMARK(PreviewModelLongLabels)->RangeMultiplier(10)->Range(kSmallestLabel, kLargestLabel)->UseRealTime();
+
+// The untouched menu, the one a new user sees first: the preview's model
+// set against the count alone, which the size line makes anyway.
+void PreviewModelDefault(benchmark::State& state)
+{
+    const MenuDefinition definition;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(inGameMenu(definition, InGameMenuState::EveryEntryClosed));
+}
+BENCHMARK(PreviewModelDefault)->UseRealTime();
+
+void CountMenuBytesDefault(benchmark::State& state)
+{
+    const MenuDefinition definition;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(inGameMenuBytes(definition));
+}
+BENCHMARK(CountMenuBytesDefault)->UseRealTime();
+
 // The least any generator must do with the labels: copy each into the two
 // places of its line where it stands.
 void LabelCopyFloor(benchmark::State& state)
@@ -165,6 +194,16 @@ public:
                 failures_[name] = run.error_message;
             results_[name] = run;
         }
+    }
+
+    // The real time of one iteration in seconds; 0 when it did not run or
+    // failed.
+    double seconds(const std::string& name) const
+    {
+        const auto found = results_.find(name);
+        if (found == results_.end() || failures_.count(name))
+            return 0;
+        return found->second.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(found->second.time_unit);
     }
 
     // A counter's value; 0 when the benchmark did not run or failed.
@@ -224,6 +263,12 @@ void printRows(const Results& results)
     };
     printPerByteRows("GenerateLongLabels", "generation");
     printPerByteRows("CountMenuBytesLongLabels", "in-game menu count");
+    const double preview = results.seconds("PreviewModelDefault/");
+    char measured[64];
+    std::snprintf(measured, sizeof measured, "%.2f µs, %s the count alone", preview * 1e6,
+                  ratioText(preview, results.seconds("CountMenuBytesDefault/")).c_str());
+    printRow("preview model (text, cut, runs), untouched menu", measured, "");
+    printPerByteRows("PreviewModelLongLabels", "preview model");
 }
 
 } // namespace

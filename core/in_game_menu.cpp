@@ -1,51 +1,12 @@
 #include "in_game_menu.h"
 
+#include "pawn_text.h"
 #include "plugin_source_generator.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
-
-// A Pawn cell: 32 bits, arithmetic wrapping as on the compiler's and the
-// server's machines.
-using Cell = std::uint32_t;
-
-int digitValue(char c, Cell base)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    const char lower = char(c | 0x20);
-    if (base == 16 && lower >= 'a' && lower <= 'f')
-        return lower - 'a' + 10;
-    return -1;
-}
-
-// The cell of the escape whose '^' stands just before source[i]; moves i
-// past the escape.
-Cell escapedCell(const QByteArray& source, qsizetype& i)
-{
-    const char first = source[i++];
-    for (const PawnEscape& escape : kPawnCharacterEscapes)
-        if (char16_t(std::uint8_t(first)) == escape.letter)
-            return escape.value;
-    const Cell base = first == 'x' ? 16 : 10;
-    Cell cell = 0;
-    if (base == 10) {
-        if (digitValue(first, 10) < 0) {
-            // Not an escape: the compiler refuses the plugin. The caret is
-            // counted as itself, what follows as usual.
-            --i;
-            return '^';
-        }
-        cell = Cell(first - '0');
-    }
-    for (; i < source.size() && digitValue(source[i], base) >= 0; ++i)
-        cell = cell * base + Cell(digitValue(source[i], base));
-    if (i < source.size() && source[i] == ';')
-        ++i;
-    return cell;
-}
 
 // What one formatex call writes for `format`, the inside of its format
 // literal, up to `room` bytes: the cells the compiler stores for the literal,
@@ -55,31 +16,28 @@ Cell escapedCell(const QByteArray& source, qsizetype& i)
 QByteArray formatted(QStringView format, qsizetype room)
 {
     const QByteArray source = pluginSourceLineBytes(format);
+    PawnLiteralCells cells(source);
     QByteArray text;
     text.reserve(std::min(room, source.size()));
     bool percent = false; // a '%' cell read and not yet written
-    for (qsizetype i = 0; i < source.size() && text.size() < room;) {
-        const char c = source[i++];
-        // A BEL is where the compiler joined continued lines, and it skips
-        // it; a NUL would end the source line and is never written into a
-        // literal.
-        if (c == '\a' || c == '\0')
-            continue;
-        const Cell cell = c == '^' && i < source.size() ? escapedCell(source, i) : Cell(std::uint8_t(c));
-        if (cell == 0) {
+    while (text.size() < room) {
+        const std::optional<PawnCell> cell = cells.next();
+        if (!cell)
+            break;
+        if (*cell == 0) {
             percent = false;
             break;
         }
         if (percent) {
             percent = false;
             text += '%';
-            if (cell == '%')
+            if (*cell == '%')
                 continue;
         }
-        if (cell == '%')
+        if (*cell == '%')
             percent = true;
         else
-            text += char(cell);
+            text += char(*cell);
     }
     if (percent)
         text += '%';
@@ -113,24 +71,33 @@ qsizetype brokenLastCharacterBytes(const QByteArray& menu)
     return expected == count ? 0 : count;
 }
 
-// The widest figure "Ждите %d" shows for the entry: its count as the
-// compiler reads a decimal number, else one digit.
-std::int32_t shownRounds(const MenuEntry& entry)
+// The bytes of a UTF-8 character that `text` ends inside of, cut short;
+// 0 when it ends on a character's end. A stray continuation byte, which no
+// cut makes, counts as a character of its own.
+qsizetype incompleteUtf8Tail(QByteArrayView text)
+{
+    for (qsizetype back = 1; back <= std::min<qsizetype>(4, text.size()); ++back) {
+        const auto byte = std::uint8_t(text[text.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+// The widest figure "Ждите %d" shows for the entry: its count's cell as the
+// compilers read it, 0 where they read none.
+qint32 shownRounds(const MenuEntry& entry)
 {
     if (entry.ability == Ability::AbilityNone)
         return 0;
-    QStringView text = withoutPawnBlanks(entry.rounds);
-    const bool negative = text.startsWith(u'-');
-    if (negative)
-        text = text.sliced(1);
-    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return 0;
-    return pawnDecimalCell(text, negative);
+    return readPawnRoundCount(entry.rounds).cell;
 }
 
 } // namespace
 
-int inGameMenuBytes(const MenuDefinition& definition)
+QByteArray inGameMenuText(const MenuDefinition& definition, InGameMenuState state)
 {
     // adminmenu()'s buffer, a byte a cell. Each formatex call writes into the
     // room left before the last cell, and where it fills that room it takes
@@ -147,14 +114,167 @@ int inGameMenuBytes(const MenuDefinition& definition)
                  .replace(QStringLiteral("$title$"), pawnStringText(definition.title, PawnLiteral::FormatString)));
     for (int i = 0; i < kEntryCount; ++i) {
         const MenuEntry& entry = definition.entries[i];
-        formatex(kMenuUnavailableEntryFormat.toString()
-                     .replace(QStringLiteral("$n$"), QString::number(i + 1))
-                     .replace(QStringLiteral("$roundWord$"), menuRoundWord(i).toString())
-                     .replace(QStringLiteral("%d"), QString::number(shownRounds(entry)))
+        QString format = state == InGameMenuState::EveryEntryClosed
+                             ? kMenuUnavailableEntryFormat.toString()
+                                   .replace(QStringLiteral("$roundWord$"), menuRoundWord(i).toString())
+                                   .replace(QStringLiteral("%d"), QString::number(shownRounds(entry)))
+                             : kMenuEntryFormat.toString();
+        formatex(format.replace(QStringLiteral("$n$"), QString::number(i + 1))
                      .replace(QStringLiteral("$label$"), pawnStringText(entry.label, PawnLiteral::FormatString)));
     }
     formatex(kMenuExitFormat);
     // show_menu sends the text up to its first zero byte.
     const qsizetype end = menu.indexOf('\0');
-    return int(end < 0 ? menu.size() : end);
+    if (end >= 0)
+        menu.truncate(end);
+    return menu;
+}
+
+int inGameMenuBytes(const MenuDefinition& definition)
+{
+    return int(inGameMenuText(definition, InGameMenuState::EveryEntryClosed).size());
+}
+
+qsizetype inGameMenuSeenBytes(QByteArrayView text)
+{
+    if (text.size() <= kInGameMenuLimit)
+        return text.size();
+    return kInGameMenuLimit - incompleteUtf8Tail(text.first(kInGameMenuLimit));
+}
+
+MenuRgb menuColourRgb(MenuColour colour)
+{
+    switch (colour) {
+    case MenuColour::Grey:
+        return {100, 100, 100};
+    case MenuColour::Yellow:
+        return {255, 210, 64};
+    case MenuColour::Red:
+        return {210, 24, 0};
+    case MenuColour::White:
+        break;
+    }
+    return {255, 255, 255};
+}
+
+namespace {
+
+// The client's drawing state, carried from one stretch of text to the next.
+struct DrawState {
+    MenuColour colour = MenuColour::White;
+    int line = 0;
+    bool rightAligned = false;
+    // A \R seen, and no run drawn after it yet.
+    bool atMiddle = false;
+};
+
+// Reads `text` as the client reads a menu, from `state` on, appending its
+// runs.
+void appendRuns(QList<MenuTextRun>& runs, QByteArrayView text, DrawState& state, bool seen)
+{
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == '\\') {
+            if (at + 1 == text.size())
+                break;
+            switch (text[at + 1]) {
+            case 'w':
+                state.colour = MenuColour::White;
+                break;
+            case 'd':
+                state.colour = MenuColour::Grey;
+                break;
+            case 'y':
+                state.colour = MenuColour::Yellow;
+                break;
+            case 'r':
+                state.colour = MenuColour::Red;
+                break;
+            case 'R':
+                state.rightAligned = true;
+                state.atMiddle = true;
+                break;
+            }
+            at += 2;
+        } else if (c == '\n') {
+            ++state.line;
+            state.rightAligned = false;
+            state.atMiddle = false;
+            ++at;
+        } else {
+            qsizetype end = at;
+            while (end < text.size() && text[end] != '\\' && text[end] != '\n')
+                ++end;
+            runs.append({QString::fromUtf8(text.sliced(at, end - at)), state.colour, state.line, state.rightAligned,
+                         state.atMiddle, seen});
+            state.atMiddle = false;
+            at = end;
+        }
+    }
+}
+
+// A line's runs as read left to right: those on the left in order, then
+// each \R's runs, which the client lays from the middle leftwards.
+QString readLine(QList<MenuTextRun>::const_iterator begin, QList<MenuTextRun>::const_iterator end)
+{
+    QString left, right, block;
+    for (auto run = begin; run != end; ++run) {
+        if (!run->rightAligned) {
+            left += run->text;
+            continue;
+        }
+        if (run->fromMiddle) {
+            right += block;
+            block.clear();
+        }
+        block.prepend(run->text);
+    }
+    right += block;
+    if (left.isEmpty() || right.isEmpty())
+        return left + right;
+    return left + u' ' + right;
+}
+
+} // namespace
+
+QList<MenuTextRun> menuTextRuns(QByteArrayView text, qsizetype seenBytes)
+{
+    seenBytes = std::clamp<qsizetype>(seenBytes, 0, text.size());
+    QList<MenuTextRun> runs;
+    DrawState state;
+    appendRuns(runs, text.first(seenBytes), state, true);
+    appendRuns(runs, text.sliced(seenBytes), state, false);
+    return runs;
+}
+
+InGameMenu inGameMenu(const MenuDefinition& definition, InGameMenuState state)
+{
+    InGameMenu menu;
+    menu.text = inGameMenuText(definition, state);
+    menu.seenBytes = inGameMenuSeenBytes(menu.text);
+    menu.runs = menuTextRuns(menu.text, menu.seenBytes);
+    return menu;
+}
+
+InGameMenuReading inGameMenuReading(const QList<MenuTextRun>& runs)
+{
+    InGameMenuReading reading;
+    const auto seenEnd = std::find_if(runs.begin(), runs.end(), [](const MenuTextRun& run) { return !run.seen; });
+    const int lastSeenLine = seenEnd == runs.begin() ? -1 : std::prev(seenEnd)->line;
+    // Every line from the first, blank ones too, up to the last with a run.
+    const auto readLines = [](QStringList& lines, auto begin, auto end, int firstLine) {
+        for (int line = firstLine; begin != end; ++line) {
+            const auto lineEnd = std::find_if(begin, end, [line](const MenuTextRun& run) { return run.line != line; });
+            lines.append(readLine(begin, lineEnd));
+            begin = lineEnd;
+        }
+    };
+    readLines(reading.seenLines, runs.begin(), seenEnd, 0);
+    if (seenEnd != runs.end()) {
+        readLines(reading.unseenLines, seenEnd, runs.end(), seenEnd->line);
+        if (seenEnd->line == lastSeenLine)
+            reading.unseenLines.front().prepend(u'…');
+    }
+    return reading;
 }

@@ -1,31 +1,10 @@
 #include "menu_warnings.h"
 
-#include "plugin_source_generator.h"
-
-#include <QLocale>
-#include <QRegularExpression>
+#include "pawn_text.h"
 
 #include <algorithm>
-#include <bit>
-#include <limits>
 
 namespace {
-
-bool fitsACell(QStringView digits)
-{
-    qint64 value = 0;
-    for (QChar c : digits) {
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > std::numeric_limits<qint32>::max())
-            return false;
-    }
-    return true;
-}
-
-bool isZero(QStringView digits)
-{
-    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c == u'0'; });
-}
 
 QString roundsWord(qint64 n)
 {
@@ -58,37 +37,26 @@ const QString kCompilerWarns = QStringLiteral(", компилятор преду
 
 QString roundsWarning(int entry, QStringView rounds)
 {
-    const QStringView text = withoutPawnBlanks(rounds);
-    if (text.isEmpty())
+    const PawnRoundCount count = readPawnRoundCount(rounds);
+    switch (count.form) {
+    case PawnRoundCount::Form::Empty:
         return lockSentence(entry, 0);
-
-    // Blanks may stand between a minus and its number; the minus is the
-    // compiler's, and there is no unary plus.
-    static const QRegularExpression whole(QStringLiteral(R"(^(-?)[\x00- ]*([0-9]+)$)"));
-    // A number with a point is a float, whose bits the cooldown takes.
-    static const QRegularExpression point(QStringLiteral(R"(^(-?)[\x00- ]*([0-9]+\.[0-9]+)$)"));
-    // "1,5" is the comma operator: the cooldown takes the first number, and
-    // the compiler warns that the second does nothing.
-    static const QRegularExpression comma(QStringLiteral(R"(^(-?)[\x00- ]*([0-9]+)[\x00- ]*,[\x00- ]*-?[\x00- ]*[0-9]+$)"));
-
-    if (const QRegularExpressionMatch m = whole.match(text); m.hasMatch()) {
-        const bool negative = !m.capturedView(1).isEmpty();
-        const QStringView digits = m.capturedView(2);
+    case PawnRoundCount::Form::Whole:
         // Up to the largest cell, and a minus zero, the count works as shown.
-        if (negative ? isZero(digits) : fitsACell(digits))
+        if (count.cell >= 0 && !count.wraps)
             return {};
-        return lockSentence(entry, pawnDecimalCell(digits, negative));
-    }
-    if (const QRegularExpressionMatch m = point.match(text); m.hasMatch()) {
-        const float value = QLocale::c().toFloat(m.capturedView(2));
-        const qint32 cell = std::bit_cast<qint32>(m.capturedView(1).isEmpty() ? value : -value);
-        if (cell >= 500'000'000 && cell <= 1'500'000'000)
+        return lockSentence(entry, count.cell);
+    case PawnRoundCount::Form::Float:
+        if (count.cell >= 500'000'000 && count.cell <= 1'500'000'000)
             return QStringLiteral("Пункт %1 закроется примерно на миллиард раундов").arg(entry) + kCompilerWarns;
-        return lockSentence(entry, cell) + kCompilerWarns;
+        return lockSentence(entry, count.cell) + kCompilerWarns;
+    case PawnRoundCount::Form::Comma:
+        return lockSentence(entry, count.cell) + kCompilerWarns;
+    case PawnRoundCount::Form::Other:
+        break;
     }
-    if (const QRegularExpressionMatch m = comma.match(text); m.hasMatch())
-        return lockSentence(entry, pawnDecimalCell(m.capturedView(2), !m.capturedView(1).isEmpty())) + kCompilerWarns;
 
+    const QStringView text = withoutPawnBlanks(rounds);
     const bool nonAscii = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7e; });
     if (text.front() == u'+' || nonAscii)
         return QStringLiteral("Плагин не скомпилируется: в раундах пункта %1 не число").arg(entry);

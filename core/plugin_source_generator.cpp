@@ -1,11 +1,9 @@
 #include "plugin_source_generator.h"
 
-#include <QStringEncoder>
+#include "pawn_text.h"
+
 #include <QStringTokenizer>
 #include <QVarLengthArray>
-
-#include <bit>
-#include <cstdint>
 
 #include <initializer_list>
 
@@ -292,100 +290,9 @@ const MenuTemplates& menuTemplates()
 
 } // namespace
 
-void appendPluginSourceLineBytes(QByteArray& bytes, QStringView line)
-{
-    // Unlike QString::toUtf8, the encoder writes U+FFFD for an unpaired
-    // surrogate; stateless, since a surrogate at the end of one line must not
-    // pair with one opening the next.
-    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const qsizetype start = bytes.size();
-    bytes.resize(start + utf8.requiredSpace(line.size()));
-    bytes.truncate(utf8.appendToBuffer(bytes.data() + start, line) - bytes.constData());
-}
-
-QByteArray pluginSourceLineBytes(QStringView line)
-{
-    QByteArray bytes;
-    appendPluginSourceLineBytes(bytes, line);
-    return bytes;
-}
-
 QStringView menuRoundWord(int entryIndex)
 {
     return entryIndex == 0 ? u"раунд" : u"раунд(ов)";
-}
-
-bool startsPawnEscape(QChar c)
-{
-    for (const PawnEscape& escape : kPawnCharacterEscapes)
-        if (c == escape.letter)
-            return true;
-    return c == u'x' || (c >= u'0' && c <= u'9');
-}
-
-QStringView withoutPawnBlanks(QStringView rounds)
-{
-    while (!rounds.isEmpty() && rounds.front().unicode() <= u' ')
-        rounds = rounds.sliced(1);
-    while (!rounds.isEmpty() && rounds.back().unicode() <= u' ')
-        rounds.chop(1);
-    return rounds;
-}
-
-qint32 pawnDecimalCell(QStringView digits, bool negative)
-{
-    std::uint32_t value = 0;
-    for (QChar c : digits)
-        value = value * 10u + std::uint32_t(c.unicode() - u'0');
-    return std::bit_cast<qint32>(negative ? 0u - value : value);
-}
-
-QString pawnStringText(QStringView typed, PawnLiteral kind)
-{
-    QString result;
-    result.reserve(typed.size() + typed.size() / 8 + 2);
-    // typed[kept, i) goes out unchanged, in one piece.
-    qsizetype kept = 0;
-    const auto rewrite = [&](qsizetype i, qsizetype length, QStringView written) {
-        result.append(typed.sliced(kept, i - kept)).append(written);
-        kept = i + length;
-    };
-    for (qsizetype i = 0; i < typed.size(); ++i) {
-        switch (typed[i].unicode()) {
-        case u'^':
-            if (i + 1 == typed.size() || !startsPawnEscape(typed[i + 1])) {
-                rewrite(i, 1, u"^^");
-            } else if (typed[i + 1] == u'%' && kind == PawnLiteral::FormatString) {
-                // The compiler makes ^% a bare '%', which formatex would
-                // take for the start of a directive.
-                rewrite(i, 2, u"%%");
-                ++i;
-            } else {
-                ++i; // the user's own escape, kept with what it escapes
-            }
-            break;
-        case u'"':
-            rewrite(i, 1, u"^\"");
-            break;
-        case u'\n':
-            rewrite(i, 1, u"^n");
-            break;
-        case u'\r':
-            rewrite(i, 1, u"^r");
-            break;
-        case u'%':
-            if (kind == PawnLiteral::FormatString)
-                rewrite(i, 1, u"%%");
-            break;
-        case u'\0':
-            // The compiler reads each line as a C string, so a NUL would end
-            // the line inside the literal; the game could not show it either.
-            rewrite(i, 1, u"");
-            break;
-        }
-    }
-    result.append(typed.sliced(kept));
-    return result;
 }
 
 SourceBuffer generatePluginSource(const MenuDefinition& definition)

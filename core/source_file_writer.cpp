@@ -1,5 +1,6 @@
 #include "source_file_writer.h"
 
+#include "pawn_text.h"
 #include "writer_io.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 
 #include "menu_definition.h"
 #include "pawn_literals.h"
+#include "pawn_text.h"
 #include "plugin_source_generator.h"
 #include "source_file_writer.h"
 #include "utf8_check.h"

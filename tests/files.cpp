@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include "pawn_text.h"
 #include "source_file_writer.h"
 #include "writer_io.h"
 

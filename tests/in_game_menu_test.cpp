@@ -1,6 +1,7 @@
 #include "in_game_menu.h"
 
 #include "plugin_source_generator.h"
+#include "qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"RoundsTen", firstEntryRounds(Ability::Money, "10"), kUntouched + 1},
         BytesCase{"RoundsNinetyNine", firstEntryRounds(Ability::Money, "99"), kUntouched + 1},
         BytesCase{"RoundsMinusOne", firstEntryRounds(Ability::Money, "-1"), kUntouched + 1},
+        // The compilers read "- 5" as -5, as the warnings do.
+        BytesCase{"RoundsMinusBlankFive", firstEntryRounds(Ability::Money, "- 5"), kUntouched + 1},
+        // The cooldown takes the float's bits, 1069547520.
+        BytesCase{"RoundsFloatShowsItsBits", firstEntryRounds(Ability::Money, "1.5"), kUntouched + 9},
+        BytesCase{"RoundsCommaShowsTheFirstNumber", firstEntryRounds(Ability::Money, "-3 , 5"), kUntouched + 1},
         BytesCase{"RoundsEmpty", firstEntryRounds(Ability::Money, ""), kUntouched},
         BytesCase{"RoundsNotANumber", firstEntryRounds(Ability::Money, "abc"), kUntouched},
         BytesCase{"RoundsWithBlanksAndLeadingZeros", firstEntryRounds(Ability::Money, " 0012\t"), kUntouched + 1},
@@ -156,5 +162,118 @@ TEST(InGameMenuBytesAgainstTheGeneratedMenu, MatchesTheMenuLinesOfThePlugin)
     definition.entries[8] = {QStringLiteral("Бог"), Ability::GodMode, std::nullopt, QStringLiteral("-10")};
     EXPECT_EQ(inGameMenuBytes(definition), menuBytesSpelledBy(generatePluginSource(definition), definition));
 }
+
+} // namespace
+
+namespace {
+
+// The untouched definition's two menus, as the plugin's format literals
+// spell them.
+TEST(InGameMenuText, EachStateIsItsEntriesFormatFilledIn)
+{
+    QByteArray available = "Название випменю\n\n";
+    QByteArray closed = available;
+    for (int n = 1; n <= kEntryCount; ++n) {
+        const QByteArray digit = QByteArray::number(n);
+        available += "\\r" + digit + ".\\wПункт " + digit + "\n";
+        closed += "\\r" + digit + ".\\dПункт " + digit + " \\rЖдите 0 раунд" + (n == 1 ? "" : "(ов)") + "\n";
+    }
+    available += "\\r0.\\yВыход";
+    closed += "\\r0.\\yВыход";
+    const MenuDefinition definition;
+    EXPECT_EQ(inGameMenuText(definition, InGameMenuState::EveryEntryAvailable), available);
+    EXPECT_EQ(inGameMenuText(definition, InGameMenuState::EveryEntryClosed), closed);
+    EXPECT_EQ(inGameMenuBytes(definition), closed.size());
+}
+
+// A run as line, colour (w d y r), alignment (nothing for the left edge, |
+// ending at the middle, > ending where the run before begins), - when
+// unseen, and the text.
+std::string described(const QList<MenuTextRun>& runs)
+{
+    std::string out;
+    for (const MenuTextRun& run : runs) {
+        if (!out.empty())
+            out += ' ';
+        out += std::to_string(run.line);
+        out += "wdyr"[int(run.colour)];
+        if (run.rightAligned)
+            out += run.fromMiddle ? '|' : '>';
+        if (!run.seen)
+            out += '-';
+        out += '"' + run.text.toStdString() + '"';
+    }
+    return out;
+}
+
+struct RunsCase {
+    const char* name;
+    QByteArray text;
+    std::string runs;
+};
+
+void PrintTo(const RunsCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuTextRuns : public testing::TestWithParam<RunsCase> {};
+
+TEST_P(MenuTextRuns, AreWhatTheClientDraws)
+{
+    const QByteArray& text = GetParam().text;
+    EXPECT_EQ(described(menuTextRuns(text, inGameMenuSeenBytes(text))), GetParam().runs);
+}
+
+const std::string k510(510, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MenuTextRuns,
+    testing::Values(
+        RunsCase{"PlainTextIsWhite", "Меню", R"(0w"Меню")"},
+        RunsCase{"ColoursCarryAcrossLineEnds", "\\yA\nB\\rC\\dD\n\n\\wE",
+                 R"(0y"A" 1y"B" 1r"C" 1d"D" 3w"E")"},
+        RunsCase{"RightAlignedToTheLineEnd", "1.\\RRight\\yer\nnext",
+                 R"(0w"1." 0w|"Right" 0y>"er" 1y"next")"},
+        RunsCase{"SecondRightAlignStartsAtTheMiddleAgain", "\\Ra\\Rb", R"(0w|"a" 0w|"b")"},
+        // Codes are case-sensitive; a doubled backslash is an unknown code.
+        RunsCase{"UnknownCodeIsDroppedWithItsCharacter", "a\\qb\\Wc\\\\d\\Жe", R"(0w"a" 0w"b" 0w"c" 0w"d" 0w"�e")"},
+        RunsCase{"BackslashSwallowsALineEnd", "a\\\nb", R"(0w"a" 0w"b")"},
+        RunsCase{"FinalBackslashIsDropped", "\\ya\\", R"(0y"a")"},
+        // 510 bytes and the first of "Ж": the client keeps half a letter.
+        RunsCase{"CutInsideACyrillicLetterLeavesItUnseen", QByteArray(k510.c_str()) + "Жa\\yb\nc",
+                 "0w\"" + k510 + R"(" 0w-"Жa" 0y-"b" 1y-"c")"},
+        RunsCase{"CutOnALetterEnd", QByteArray(509, 'x') + "ЖЖ",
+                 "0w\"" + std::string(509, 'x') + R"(Ж" 0w-"Ж")"},
+        // The client's last byte is a backslash, final to it: "y" is text
+        // the player does not see.
+        RunsCase{"CutAfterABackslash", QByteArray(k510.c_str()) + "\\yZ", "0w\"" + k510 + R"(" 0w-"yZ")"}),
+    [](const testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
+
+struct ReadingCase {
+    const char* name;
+    QByteArray text;
+    QStringList seen, unseen;
+};
+
+void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
+
+class InGameMenuReadingOf : public testing::TestWithParam<ReadingCase> {};
+
+TEST_P(InGameMenuReadingOf, IsTheLinesLeftToRight)
+{
+    const QByteArray& text = GetParam().text;
+    const InGameMenuReading reading = inGameMenuReading(menuTextRuns(text, inGameMenuSeenBytes(text)));
+    EXPECT_EQ(reading.seenLines, GetParam().seen);
+    EXPECT_EQ(reading.unseenLines, GetParam().unseen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, InGameMenuReadingOf,
+    testing::Values(
+        ReadingCase{"BlankLinesKept", "\\yTitle\n\n\\r1.\\wA", {"Title", "", "1.A"}, {}},
+        // The client lays each run after \R to the left of the one before.
+        ReadingCase{"RightAlignedRunsInScreenOrder", "1.\\Rab\\ycd\\Ref", {"1. cdabef"}, {}},
+        ReadingCase{"CutInsideALine", QByteArray(508, 'x') + "\\yabc\nd",
+                    {QString(508, u'x') + u'a'}, {"…bc", "d"}},
+        ReadingCase{"CutAtALineEnd", QByteArray(510, 'x') + "\nabc", {QString(510, u'x')}, {"abc"}}),
+    [](const testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "in_game_menu.h"
 
 #include "amxrun.h"
+#include "golden_definitions.h"
 #include "plugin_source_generator.h"
+#include "qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +24,12 @@ void setLabels(MenuDefinition& definition, const QString& label)
         entry.label = label;
 }
 
-// The longest form of the menu, as a VIP meets it: alive with the access
-// flag, use every entry with an ability, then die and open the menu.
-QStringList longestFormEvents(const MenuDefinition& definition)
+// Both forms of the menu, as a VIP meets them: alive with the access flag,
+// open the menu (every entry available), use every entry with an ability,
+// then die and open the menu (the longest form, every entry closed).
+QStringList bothFormsEvents(const MenuDefinition& definition)
 {
-    QStringList events{"flags 1 262144", "alive 1 1"};
+    QStringList events{"flags 1 262144", "alive 1 1", "cmd 1 adminmenu"};
     for (int i = 0; i < kEntryCount; ++i)
         if (definition.entries[i].ability != Ability::AbilityNone)
             events << "cmd 1 adminmenu" << QStringLiteral("menu 1 %1").arg(i);
@@ -36,7 +39,9 @@ QStringList longestFormEvents(const MenuDefinition& definition)
 
 class InGameMenuInTheVm : public testing::TestWithParam<VmCase> {};
 
-TEST_P(InGameMenuInTheVm, CountIsTheLengthOfTheLongestMenuShown)
+// The first menu shown is the available form, the last the longest; the
+// count is the length of the longest, and each text is what show_menu got.
+TEST_P(InGameMenuInTheVm, TextOfEachStateIsWhatShowMenuGets)
 {
     const std::optional<AmxxToolchain> toolchain = amxxToolchainForTest();
     if (!toolchain)
@@ -44,10 +49,14 @@ TEST_P(InGameMenuInTheVm, CountIsTheLengthOfTheLongestMenuShown)
 
     MenuDefinition definition;
     GetParam().change(definition);
-    const AmxrunResult result = runPlugin(*toolchain, generatePluginSource(definition), longestFormEvents(definition));
+    const AmxrunResult result = runPlugin(*toolchain, generatePluginSource(definition), bothFormsEvents(definition));
     ASSERT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
-    ASSERT_FALSE(result.menuLengths.isEmpty()) << result.log.toStdString();
+    ASSERT_GE(result.menuTexts.size(), 2) << result.log.toStdString();
     EXPECT_EQ(inGameMenuBytes(definition), result.menuLengths.last()) << result.log.toStdString();
+    EXPECT_EQ(inGameMenuText(definition, InGameMenuState::EveryEntryAvailable), result.menuTexts.first())
+        << result.log.toStdString();
+    EXPECT_EQ(inGameMenuText(definition, InGameMenuState::EveryEntryClosed), result.menuTexts.last())
+        << result.log.toStdString();
 }
 
 const QString kCyrillicTen = QStringLiteral("Бронежилет");
@@ -55,7 +64,9 @@ const QString kCyrillicTen = QStringLiteral("Бронежилет");
 INSTANTIATE_TEST_SUITE_P(
     Definitions, InGameMenuInTheVm,
     testing::Values(
+        // The definitions of the golden plugins.
         VmCase{"Untouched", [](MenuDefinition&) {}},
+        VmCase{"EveryAbility", [](MenuDefinition& d) { d = everyAbilityDefinition(); }},
         VmCase{"CyrillicPastTheLimit",
                [](MenuDefinition& d) {
                    d.title = QStringLiteral("Меню сервера");
@@ -127,10 +138,11 @@ TEST(InGameMenuInTheVm, CellOfAMultipleOf256EndsTheMenu)
         MenuDefinition definition;
         definition.entries[2].label = label;
         const AmxrunResult result =
-            runPlugin(*toolchain, generatePluginSource(definition), longestFormEvents(definition));
+            runPlugin(*toolchain, generatePluginSource(definition), bothFormsEvents(definition));
         ASSERT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
         ASSERT_FALSE(result.menuTexts.isEmpty()) << result.log.toStdString();
-        EXPECT_EQ(inGameMenuBytes(definition), result.menuTexts.last().size()) << result.log.toStdString();
+        EXPECT_EQ(inGameMenuText(definition, InGameMenuState::EveryEntryClosed), result.menuTexts.last())
+            << result.log.toStdString();
         EXPECT_LT(inGameMenuBytes(definition), result.menuLengths.last()) << result.log.toStdString();
     }
 }

@@ -1,6 +1,6 @@
 #include "pawn_literals.h"
 
-#include "plugin_source_generator.h"
+#include "pawn_text.h"
 
 PawnLineEnd pawnLineEnd(QStringView line)
 {

@@ -4,6 +4,7 @@
 #include "amxx_toolchain.h"
 #include "golden_definitions.h"
 #include "menu_definition.h"
+#include "pawn_text.h"
 #include "plugin_source_generator.h"
 #include "source_file_writer.h"
 

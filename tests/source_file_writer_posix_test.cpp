@@ -2,6 +2,7 @@
 // system, names at the file system's length limit. Each save that is to fail
 // runs in a child process, which the limits and mounts it sets die with.
 
+#include "pawn_text.h"
 #include "source_file_writer.h"
 
 #include "files.h"

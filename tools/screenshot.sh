@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png from the real program under a virtual display:
-# fills a few rows, presses Create, and captures the window.
+# fills a few rows, presses Create, and captures the window. Then gives entry
+# 7 a long label with colour codes, which takes the menu past what the
+# game shows, opens the preview with Ctrl+M and captures it as
+# docs/screenshot-preview.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 need=(xvfb xdotool x11-apps imagemagick)
@@ -9,7 +12,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 cmake --build build --target vipmenu-maker >/dev/null
 
-display=:97
+display=${SCREENSHOT_DISPLAY:-:97}
 Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$app" "$xvfb" 2>/dev/null || true' EXIT
@@ -24,7 +27,7 @@ xdotool windowfocus --sync "$window"
 sleep 1
 
 key() { xdotool key "$@" 2>/dev/null; sleep 0.1; }
-text() { xdotool type --delay 30 "$1" 2>/dev/null; sleep 0.1; }
+text() { xdotool type --delay 80 "$1" 2>/dev/null; sleep 0.1; }
 
 text "VIP меню сервера"                  # Edit1 has the focus
 key Tab; text "Возродиться"              # pn1
@@ -48,3 +51,12 @@ key space                                # Button3: Create
 sleep 0.5
 xwd -id "$window" -silent | convert xwd:- docs/screenshot.png
 echo "wrote docs/screenshot.png"
+
+key Tab; key Tab; key Tab                # Button4, PreviewButton, Edit1
+for _ in 1 2 3 4 5 6 7; do key Tab; done # pn7
+text '\yБронежилет и каска \wна весь раунд, пока жив'
+key ctrl+m
+preview=$(xdotool search --sync --name 'Меню в игре' | head -1)
+sleep 1
+xwd -id "$preview" -silent | convert xwd:- docs/screenshot-preview.png
+echo "wrote docs/screenshot-preview.png"

@@ -3,15 +3,19 @@
 #include "enter_clicks.h"
 #include "form_accessible.h"
 #include "in_game_menu.h"
+#include "menu_preview.h"
 #include "menu_warnings.h"
 #include "picker.h"
 #include "round_spin_edit.h"
 #include "source_file_writer.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
@@ -293,8 +297,11 @@ const QColor kMenuCutColour(255, 0, 0);
 // edges.
 constexpr int kMenuBytesLeft = kGroupBox.left + kEntryLabelLeft;
 constexpr int kMenuBytesMargin = 2;
-// Between the size and the warning when they share the line.
+// Between the size and the warning when they share the line, and before
+// the preview button, whose right edge is Button4's.
 constexpr int kMenuLinesGap = 6;
+constexpr int kPreviewButtonRight = kGroupBox.left + kButton4.left + kButton4.width;
+const QKeySequence kPreviewShortcut(Qt::CTRL | Qt::Key_M);
 
 } // namespace
 
@@ -310,10 +317,22 @@ void TForm1::createMenuBytesLine()
     describeTimer_->setInterval(0);
     connect(describeTimer_, &QTimer::timeout, this, &TForm1::describeFields);
 
+    PreviewButton = new QPushButton(QStringLiteral("Просмотр"), this);
+    PreviewButton->setObjectName(QStringLiteral("PreviewButton"));
+    PreviewButton->setAccessibleName(QStringLiteral("Просмотр меню в игре"));
+    PreviewButton->setToolTip(QStringLiteral("Меню, как его увидит игрок (%1)")
+                                  .arg(kPreviewShortcut.toString(QKeySequence::NativeText)));
+    PreviewButton->adjustSize();
+    QWidget::setTabOrder(Button4, PreviewButton);
+    connect(PreviewButton, &QPushButton::clicked, this, &TForm1::openMenuPreview);
+    clickOnEnter(PreviewButton);
+    auto* previewShortcut = new QShortcut(kPreviewShortcut, this);
+    connect(previewShortcut, &QShortcut::activated, this, &TForm1::openMenuPreview);
+
     // Room for both lines, one under the other, as when the warning does not
     // fit beside the size.
     const int bandTop = px(kGroupBox.top + kGroupBox.height);
-    const int linesHeight = 2 * Label6->fontMetrics().height();
+    const int linesHeight = std::max(2 * Label6->fontMetrics().height(), PreviewButton->height());
     if (linesHeight + 2 * px(kMenuBytesMargin) > height() - bandTop)
         setFixedSize(width(), bandTop + linesHeight + 2 * px(kMenuBytesMargin));
 
@@ -336,6 +355,8 @@ void TForm1::showFieldsState()
     showMenuBytes(definition);
     showWarnings(definition);
     placeMenuLines();
+    if (preview_ && preview_->isVisible())
+        preview_->setDefinition(definition);
 }
 
 // Counted afresh on every change: the count reads each text once and
@@ -411,19 +432,22 @@ void TForm1::describeFields()
     describeStatus();
 }
 
-// The size first, the warning after it on the same line where it fits, else
-// on a second line; centred in the band below the group box.
+// The size first, the warning after it on the same line where it fits
+// before the preview button, else on a second line; centred in the band
+// below the group box.
 void TForm1::placeMenuLines()
 {
     const int bandTop = px(kGroupBox.top + kGroupBox.height);
     const int band = height() - bandTop;
     const int left = px(kMenuBytesLeft);
     const int gap = px(kMenuLinesGap);
+    PreviewButton->move(px(kPreviewButtonRight) - PreviewButton->width(),
+                        bandTop + (band - PreviewButton->height()) / 2);
     if (Label7->isHidden()) {
         Label6->move(left, bandTop + (band - Label6->height()) / 2);
         return;
     }
-    if (left + Label6->width() + gap + Label7->width() <= width() - left) {
+    if (left + Label6->width() + gap + Label7->width() <= PreviewButton->x() - gap) {
         const int top = bandTop + (band - std::max(Label6->height(), Label7->height())) / 2;
         Label6->move(left, top);
         Label7->move(left + Label6->width() + gap, top);
@@ -432,6 +456,32 @@ void TForm1::placeMenuLines()
     const int top = bandTop + (band - Label6->height() - Label7->height()) / 2;
     Label6->move(left, top);
     Label7->move(left, top + Label6->height());
+}
+
+void TForm1::openMenuPreview()
+{
+    if (!preview_) {
+        preview_ = new MenuPreview(this);
+        preview_->setWindowIcon(windowIcon());
+        preview_->resize(preview_->sizeHint());
+        // Beside this window where the screen has room, else where the
+        // system puts it.
+        const QRect room = screen()->availableGeometry();
+        const QPoint beside = frameGeometry().topRight() + QPoint(px(kMenuLinesGap), 0);
+        if (room.contains(QRect(beside, preview_->sizeHint())))
+            preview_->move(beside);
+    }
+    preview_->setDefinition(menuDefinition());
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && preview_)
+        preview_->close();
 }
 
 void TForm1::describeStatus()

@@ -8,6 +8,7 @@
 
 #include <array>
 
+class MenuPreview;
 class Picker;
 class QGroupBox;
 class QLabel;
@@ -27,7 +28,9 @@ struct TForm1Dialogs {
 // Every control carries its design name as objectName (Edit1, pn1..pn9,
 // ComboBox1..9, or1..9, SpinEdit1..9, Button3, Button4, Label1..5); Label6,
 // below the group box, tells how much of the menu the game will show, and
-// Label7 after it what will not work in the game.
+// Label7 after it what will not work in the game; PreviewButton at the end
+// of that line, or Ctrl+M, opens the window "Меню в игре", which draws the
+// menu as the player will see it and follows the fields.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -43,9 +46,17 @@ public:
     // The generated source; "Memo1" until the first Create.
     const SourceBuffer& sourceBuffer() const { return Memo1; }
 
+    // The preview window, made when first opened; null until then. It
+    // closes with this window.
+    MenuPreview* menuPreview() const { return preview_; }
+    void openMenuPreview();
+
     // The layout's scale over the design's pixels, at least 1: the design
     // was made for Tahoma, and wider fallback fonts would cut its texts.
     double layoutScale() const { return scale_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
@@ -76,6 +87,7 @@ private:
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
+    QPushButton* PreviewButton = nullptr;
     QLineEdit* Edit1 = nullptr;
     std::array<QLineEdit*, kEntryCount> pn{};
     std::array<Picker*, kEntryCount> ComboBox{};
@@ -96,4 +108,5 @@ private:
     // empty where nothing is wrong.
     std::array<QString, kEntryCount> roundsSentences_, weaponSentences_;
     QTimer* describeTimer_ = nullptr;
+    MenuPreview* preview_ = nullptr;
 };

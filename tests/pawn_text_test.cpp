@@ -1,0 +1,120 @@
+#include "pawn_text.h"
+
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EscapeCase {
+    const char* name;
+    QString typed;
+    PawnLiteral kind;
+    QString written;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
+
+class PawnStringText : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(PawnStringText, WritesWhatShowsTheTypedText)
+{
+    EXPECT_EQ(pawnStringText(GetParam().typed, GetParam().kind), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PawnStringText,
+    testing::Values(
+        EscapeCase{"PlainTextUnchanged", "Пункт 1", PawnLiteral::FormatString, "Пункт 1"},
+        EscapeCase{"ColourCodesUnchanged", "\\r\\y\\w\\d", PawnLiteral::FormatString, "\\r\\y\\w\\d"},
+        EscapeCase{"QuoteEscaped", "Say \"hi\"", PawnLiteral::FormatString, "Say ^\"hi^\""},
+        EscapeCase{"UsersOwnEscapesKept", "a^nb^\"c^^", PawnLiteral::FormatString, "a^nb^\"c^^"},
+        EscapeCase{"TrailingCaretEscaped", "up^", PawnLiteral::FormatString, "up^^"},
+        EscapeCase{"LoneCaret", "^", PawnLiteral::Plain, "^^"},
+        EscapeCase{"CaretThenQuoteIsOneEscape", "^\"", PawnLiteral::Plain, "^\""},
+        EscapeCase{"PercentDoubledInFormat", "100% 5%d", PawnLiteral::FormatString, "100%% 5%%d"},
+        EscapeCase{"PercentKeptInPlain", "100%", PawnLiteral::Plain, "100%"},
+        EscapeCase{"LineBreaksBecomeEscapes", "a\r\nb", PawnLiteral::Plain, "a^r^nb"},
+        EscapeCase{"CaretBeforeLineBreak", "a^\nb", PawnLiteral::Plain, "a^^^nb"},
+        EscapeCase{"Empty", "", PawnLiteral::FormatString, ""},
+        // What the compiler reads after a caret, and what it refuses.
+        EscapeCase{"Smiley", "VIP ^_^", PawnLiteral::FormatString, "VIP ^^_^^"},
+        EscapeCase{"KnownEscapesKept", "^n^\"^^^'^t", PawnLiteral::FormatString, "^n^\"^^^'^t"},
+        EscapeCase{"EveryLetterEscapeKept", "^a^b^e^f^n^r^t^v", PawnLiteral::FormatString, "^a^b^e^f^n^r^t^v"},
+        EscapeCase{"HexCodeKept", "^x41;", PawnLiteral::FormatString, "^x41;"},
+        EscapeCase{"DecimalCodeKept", "^65", PawnLiteral::FormatString, "^65"},
+        EscapeCase{"UnknownLetter", "^q", PawnLiteral::FormatString, "^^q"},
+        EscapeCase{"CapitalLetterIsUnknown", "^N", PawnLiteral::Plain, "^^N"},
+        EscapeCase{"CaretBeforeSpace", "^ ", PawnLiteral::FormatString, "^^ "},
+        EscapeCase{"CaretBeforeDollar", "^$", PawnLiteral::FormatString, "^^$"},
+        EscapeCase{"CaretBeforeCyrillic", "^ё", PawnLiteral::FormatString, "^^ё"},
+        EscapeCase{"CaretBeforeBackslash", "^\\", PawnLiteral::FormatString, "^^\\"},
+        EscapeCase{"CaretBeforeTab", "^\t", PawnLiteral::Plain, "^^\t"},
+        EscapeCase{"CaretBeforeEmoji", "^\U0001F600", PawnLiteral::FormatString, "^^\U0001F600"},
+        EscapeCase{"CaretPercentDoubledInFormat", "50^%", PawnLiteral::FormatString, "50%%"},
+        EscapeCase{"CaretPercentKeptInPlain", "50^%", PawnLiteral::Plain, "50^%"},
+        EscapeCase{"CaretEndingCyrillic", "конец^", PawnLiteral::FormatString, "конец^^"},
+        EscapeCase{"RunOfCarets", "^^^", PawnLiteral::FormatString, "^^^^"},
+        EscapeCase{"NulLeftOut", QStringLiteral("VIP\0Menu"), PawnLiteral::FormatString, "VIPMenu"},
+        EscapeCase{"CaretBeforeNul", QStringLiteral("^\0n"), PawnLiteral::Plain, "^^n"}),
+    [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+struct RoundCountCase {
+    const char* name;
+    QString rounds;
+    PawnRoundCount::Form form;
+    qint32 cell;
+    bool wraps;
+};
+
+void PrintTo(const RoundCountCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadPawnRoundCount : public testing::TestWithParam<RoundCountCase> {};
+
+TEST_P(ReadPawnRoundCount, ReadsTheCellTheCompilersMake)
+{
+    const PawnRoundCount count = readPawnRoundCount(GetParam().rounds);
+    EXPECT_EQ(int(count.form), int(GetParam().form));
+    EXPECT_EQ(count.cell, GetParam().cell);
+    EXPECT_EQ(count.wraps, GetParam().wraps);
+}
+
+using Form = PawnRoundCount::Form;
+
+// 1.5f is 0x3FC00000, -1.5f 0xBFC00000.
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ReadPawnRoundCount,
+    testing::Values(RoundCountCase{"Empty", "", Form::Empty, 0, false},
+                    RoundCountCase{"OnlyBlanks", " \t ", Form::Empty, 0, false},
+                    RoundCountCase{"Number", " 12\t", Form::Whole, 12, false},
+                    RoundCountCase{"Negative", "-5", Form::Whole, -5, false},
+                    RoundCountCase{"MinusBlankNumber", "- 5", Form::Whole, -5, false},
+                    RoundCountCase{"MinusZero", "-0", Form::Whole, 0, false},
+                    RoundCountCase{"LargestCell", "2147483647", Form::Whole, 2147483647, false},
+                    RoundCountCase{"PastTheCell", "4294967306", Form::Whole, 10, true},
+                    RoundCountCase{"Float", "1.5", Form::Float, 0x3FC00000, false},
+                    RoundCountCase{"NegativeFloat", "- 1.5", Form::Float, qint32(0xBFC00000), false},
+                    RoundCountCase{"Comma", "3 , -5", Form::Comma, 3, false},
+                    RoundCountCase{"Plus", "+2", Form::Other, 0, false},
+                    RoundCountCase{"TwoMinuses", "--1", Form::Other, 0, false},
+                    RoundCountCase{"PointWithoutFraction", "1.", Form::Other, 0, false},
+                    RoundCountCase{"TwoNumbers", "1 2", Form::Other, 0, false},
+                    RoundCountCase{"Word", "abc", Form::Other, 0, false}),
+    [](const testing::TestParamInfo<RoundCountCase>& info) { return std::string(info.param.name); });
+
+// Each cell the compiler stores for a literal's inside, read as the saved
+// file holds it.
+TEST(PawnLiteralCells, ReadsEachEscapeAsOneCell)
+{
+    const QByteArray source = pluginSourceLineBytes(u"a^n^^^x41;^65;^656^qЖ\a");
+    PawnLiteralCells cells(source);
+    std::vector<PawnCell> read;
+    while (const std::optional<PawnCell> cell = cells.next())
+        read.push_back(*cell);
+    // 'Ж' is two bytes; the BEL is skipped; "^q" is no escape, so its caret
+    // is read as itself.
+    const std::vector<PawnCell> expected{'a', '\n', '^', 0x41, 65, 656, '^', 'q', 0xD0, 0x96};
+    EXPECT_EQ(read, expected);
+}
+
+} // namespace
