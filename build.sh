@@ -20,6 +20,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
 )
+# Qt's private headers, by which the tests switch Qt's accessibility on.
+packages+=(qt6-base-private-dev)
 # desktop-file-validate checks the desktop entry, appstreamcli the metainfo,
 # and PyYAML reads the workflow of the Windows and macOS builds; the AMX Mod X
 # compilers that the compile test runs are built against zlib.

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "announcer.h"
 #include "enter_clicks.h"
 #include "form_accessible.h"
 #include "in_game_menu.h"
@@ -138,6 +139,7 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
     setTabOrder();
     computeScale();
     placeControls();
+    announcer_ = new Announcer(this);
     createMenuBytesLine();
 
     Edit1->setFocus();
@@ -402,13 +404,23 @@ void TForm1::showWarnings(const MenuDefinition& definition)
 
 void TForm1::describeFields()
 {
+    // A sentence is told as it appears or changes, not again while it stands.
+    QStringList appeared;
+    const auto note = [&appeared](const QWidget* field, const QString& sentence) {
+        if (!sentence.isEmpty() && sentence != field->accessibleDescription())
+            appeared.append(sentence);
+    };
     for (int i = 0; i < kEntryCount; ++i) {
+        note(SpinEdit[i], roundsSentences_[i]);
+        note(or_[i], weaponSentences_[i]);
         for (QWidget* field : {static_cast<QWidget*>(SpinEdit[i]), static_cast<QWidget*>(SpinEdit[i]->findChild<QLineEdit*>())})
             describe(field, roundsSentences_[i]);
         for (QWidget* field : {static_cast<QWidget*>(or_[i]), static_cast<QWidget*>(or_[i]->lineEdit())})
             describe(field, weaponSentences_[i]);
     }
     describeStatus();
+    if (!appeared.isEmpty())
+        announcer_->announce(appeared.join(u' '));
 }
 
 // The size first, the warning after it on the same line where it fits, else
@@ -464,6 +476,9 @@ void TForm1::Button3Click()
     Label5->adjustSize();
     Button4->setEnabled(true);
     describeStatus();
+    // The focus stays on Create, so a screen reader would not read its new
+    // description unasked.
+    announcer_->announce(Button3->accessibleDescription());
 }
 
 void TForm1::Button4Click()

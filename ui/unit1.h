@@ -8,6 +8,7 @@
 
 #include <array>
 
+class Announcer;
 class Picker;
 class QGroupBox;
 class QLabel;
@@ -96,4 +97,7 @@ private:
     // empty where nothing is wrong.
     std::array<QString, kEntryCount> roundsSentences_, weaponSentences_;
     QTimer* describeTimer_ = nullptr;
+    // Tells a screen reader the status after Create and each warning as it
+    // appears.
+    Announcer* announcer_ = nullptr;
 };
