@@ -7,6 +7,7 @@
 #include "menu_warnings.h"
 #include "picker.h"
 #include "round_spin_edit.h"
+#include "select_on_entry.h"
 #include "source_file_writer.h"
 
 #include <QGroupBox>
@@ -227,6 +228,14 @@ void TForm1::setTabOrder()
     order << Button3 << Button4;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    // A screen reader reads the name of a field entered by Tab before its
+    // text. (The round fields' edits are no accessible objects of their own.)
+    for (QWidget* field : order) {
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            selectAllAfterEntry(edit, edit);
+        else if (auto* picker = qobject_cast<Picker*>(field))
+            selectAllAfterEntry(picker, picker->lineEdit());
+    }
 }
 
 void TForm1::computeScale()
