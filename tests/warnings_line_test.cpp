@@ -283,6 +283,52 @@ TEST_F(ScreenReader, AWarningBroughtByPickingAnAbilityIsTold)
     EXPECT_EQ(events.announcements(), QStringList{"Пункт 2 после первого выбора закроется навсегда."});
 }
 
+// The notification stands outside the window's tree, and the warnings line is
+// in it only while shown: nothing in the tree is nameless.
+TEST_F(ScreenReader, EveryObjectInTheTreeHasANameAndTheWarningsLineIsThereOnlyWhileShown)
+{
+    const auto tree = [this] {
+        std::vector<QAccessibleInterface*> all;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* iface) {
+            all.push_back(iface);
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleInterface* child = iface->child(i);
+                EXPECT_NE(child, nullptr);
+                if (!child)
+                    continue;
+                EXPECT_EQ(iface->indexOfChild(child), i);
+                walk(child);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(&form));
+        return all;
+    };
+    const auto holds = [](const std::vector<QAccessibleInterface*>& all, const QObject* object) {
+        return std::any_of(all.begin(), all.end(), [object](QAccessibleInterface* i) { return i->object() == object; });
+    };
+    const auto expectAllNamed = [](const std::vector<QAccessibleInterface*>& all) {
+        for (QAccessibleInterface* iface : all)
+            EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty()) << iface->object()->objectName().toStdString();
+    };
+
+    std::vector<QAccessibleInterface*> all = tree();
+    EXPECT_FALSE(holds(all, line()));
+    EXPECT_TRUE(holds(all, child<QLabel>("Label6")));
+    expectAllNamed(all);
+
+    giveEntry2AnAbility();
+    typeInto("SpinEdit2", "-1");
+    click("Button3"); // the notification has spoken
+    all = tree();
+    EXPECT_TRUE(holds(all, line()));
+    expectAllNamed(all);
+    EXPECT_FALSE(std::any_of(all.begin(), all.end(),
+                             [](QAccessibleInterface* i) { return i->role() == QAccessible::Notification; }));
+
+    typeInto("SpinEdit2", "1");
+    EXPECT_FALSE(holds(tree(), line()));
+}
+
 TEST_F(ScreenReader, RoundFieldsReportTheNumberTheyShow)
 {
     QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(child<QWidget>("SpinEdit2"))->valueInterface();
