@@ -20,6 +20,9 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
 )
+# Qt's translations, which the program loads and the tests read; Qt's
+# private headers, by which the tests switch Qt's accessibility on.
+packages+=(qt6-translations-l10n qt6-base-private-dev)
 # desktop-file-validate checks the desktop entry, appstreamcli the metainfo,
 # and PyYAML reads the workflow of the Windows and macOS builds; the AMX Mod X
 # compilers that the compile test runs are built against zlib.
@@ -37,6 +40,8 @@ windows_packages=(
     cmake make qt6-base-dev libgl-dev
     g++-mingw-w64-x86-64-posix googletest wine64 wine xz-utils zip
 )
+# Qt's Russian translation, which the zip ships from Debian's package.
+windows_packages+=(qt6-translations-l10n)
 # unzip for the tests of the zip; the window test's X server, its key presses
 # and screenshots; Wine's fonts, Tahoma among them.
 windows_test_tools=(unzip xvfb xdotool imagemagick fonts-wine)

@@ -1,5 +1,6 @@
 #include "close_on_termination.h"
 #include "form_accessible.h"
+#include "qt_translations.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -10,6 +11,9 @@ int main(int argc, char* argv[])
     // Ties the window to the installed desktop entry, and so to its icon
     // and name, on desktops that match them by this name (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("vipmenu-maker"));
+    // Qt's own texts (the save dialog, standard buttons) in the system's
+    // language.
+    const auto qtTranslations = installQtTranslations();
     // Before the window exists: with a screen reader running, Qt makes the
     // window's accessible object while the window is still being built.
     installFormAccessibility();

@@ -1,11 +1,16 @@
 #include "dialogs.h"
 
 #include "qt_printers.h"
+#include "qt_translations.h"
 #include "window_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -89,6 +94,47 @@ TEST(QtSaveDialog, OffersOneSmaFilterAndReturnsTheNameAsChosen)
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->fileName, dir.filePath("vip"));
     EXPECT_EQ(choice->filterIndex, 1);
+}
+
+// On a Russian system Qt's own dialog is Russian but for the filter's name,
+// and a screen reader finds the type list by the label beside it.
+TEST(QtSaveDialog, IsInTheSystemsLanguageAndItsTypeListIsNamedByItsLabel)
+{
+    const std::unique_ptr<QTranslator> translator = installQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+#ifndef Q_OS_LINUX
+    if (!translator)
+        GTEST_SKIP() << "this Qt has no Russian translations";
+#endif
+    ASSERT_NE(translator, nullptr);
+    QString title, save, cancel, filter, typesName;
+    bool labelled = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer.stop();
+        title = dialog->windowTitle();
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+            save = buttons->button(QDialogButtonBox::Save)->text();
+            cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+        }
+        if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo")) {
+            filter = types->currentText();
+            typesName = types->accessibleName();
+            const auto labels = QAccessible::queryAccessibleInterface(types)->relations(QAccessible::Label);
+            labelled = labels.size() == 1 && labels.front().first->object() == dialog->findChild<QLabel*>("fileTypeLabel");
+        }
+        dialog->reject();
+    });
+    timer.start(10);
+    EXPECT_FALSE(QtSaveDialog().choose(nullptr, QString()).has_value());
+    EXPECT_EQ(title, u"Сохранить как");
+    EXPECT_EQ(save, u"&Сохранить");
+    EXPECT_EQ(cancel, u"Отмена");
+    EXPECT_EQ(filter, u"SmallScripts (*.sma)");
+    EXPECT_EQ(typesName, u"Типы файлов");
+    EXPECT_TRUE(labelled);
 }
 
 TEST(QtSaveDialog, CancelChoosesNothing)

@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "accessible_events.h"
 #include "qt_printers.h"
 #include "source_lines.h"
 
@@ -9,8 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -215,6 +218,115 @@ TEST_F(ScreenReader, CreateTellsTheStatusAndTheWarningsThroughTheFocusedButton)
     QTest::keyClick(create, Qt::Key_Space);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(create)->text(QAccessible::Description),
               u"Статус: Создано. Пункт 2 после первого выбора закроется навсегда (и ещё 1).");
+}
+
+// Qt 6.4 hands a changed description to AT-SPI as the object, not the text,
+// and Orca says nothing; what it speaks is a notification being shown.
+TEST_F(ScreenReader, CreateIsToldAsANotificationWithTheStatusAndTheWarningsAndKeepsTheFocus)
+{
+    QWidget* create = child<QWidget>("Button3");
+    create->setFocus(Qt::TabFocusReason);
+    {
+        AccessibleEvents events;
+        QTest::keyClick(create, Qt::Key_Space);
+        EXPECT_EQ(events.announcements(), QStringList{"Статус: Создано."});
+    }
+    giveEntry2AnAbility();
+    typeInto("SpinEdit2", "-1");
+    typeInto("or3", "my_custom");
+    QCoreApplication::processEvents();
+    create->setFocus(Qt::TabFocusReason);
+    AccessibleEvents events;
+    QTest::keyClick(create, Qt::Key_Return); // a second Create is told again
+    EXPECT_EQ(events.announcements(),
+              QStringList{"Статус: Создано. Пункт 2 после первого выбора закроется навсегда (и ещё 1)."});
+    EXPECT_EQ(QApplication::focusWidget(), create);
+}
+
+// Each keystroke that brings a field a problem, or another one, tells its
+// sentence; one that leaves the same problem tells nothing.
+TEST_F(ScreenReader, AWarningIsToldAsItAppearsWhileTypingAndNotAgainWhileItStands)
+{
+    giveEntry2AnAbility();
+    QWidget* rounds = child<QWidget>("SpinEdit2");
+    rounds->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(rounds, Qt::Key_A, Qt::ControlModifier);
+    AccessibleEvents events;
+    const auto told = [&] {
+        QCoreApplication::processEvents();
+        const QStringList said = events.announcements();
+        events.events.clear();
+        return said;
+    };
+    const QString foreverClosed = "Пункт 2 после первого выбора закроется навсегда.";
+    const QString notANumber = "Раунды пункта 2 не целое число: плагин может не скомпилироваться.";
+    typeText(rounds, "-");
+    EXPECT_EQ(told(), QStringList{notANumber});
+    typeText(rounds, "1");
+    EXPECT_EQ(told(), QStringList{foreverClosed});
+    typeText(rounds, "2");
+    EXPECT_EQ(told(), QStringList{});
+    QTest::keyClick(rounds, Qt::Key_Home);
+    QTest::keyClick(rounds, Qt::Key_Delete); // "12" is mended
+    EXPECT_EQ(told(), QStringList{});
+    typeText(rounds, "-");
+    EXPECT_EQ(told(), QStringList{foreverClosed});
+}
+
+// A warning that another field's change brings is told as well.
+TEST_F(ScreenReader, AWarningBroughtByPickingAnAbilityIsTold)
+{
+    typeInto("SpinEdit2", "-1");
+    AccessibleEvents events;
+    pickNext("ComboBox2");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.announcements(), QStringList{"Пункт 2 после первого выбора закроется навсегда."});
+}
+
+// The notification stands outside the window's tree, and the warnings line is
+// in it only while shown: nothing in the tree is nameless.
+TEST_F(ScreenReader, EveryObjectInTheTreeHasANameAndTheWarningsLineIsThereOnlyWhileShown)
+{
+    const auto tree = [this] {
+        std::vector<QAccessibleInterface*> all;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* iface) {
+            all.push_back(iface);
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleInterface* child = iface->child(i);
+                EXPECT_NE(child, nullptr);
+                if (!child)
+                    continue;
+                EXPECT_EQ(iface->indexOfChild(child), i);
+                walk(child);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(&form));
+        return all;
+    };
+    const auto holds = [](const std::vector<QAccessibleInterface*>& all, const QObject* object) {
+        return std::any_of(all.begin(), all.end(), [object](QAccessibleInterface* i) { return i->object() == object; });
+    };
+    const auto expectAllNamed = [](const std::vector<QAccessibleInterface*>& all) {
+        for (QAccessibleInterface* iface : all)
+            EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty()) << iface->object()->objectName().toStdString();
+    };
+
+    std::vector<QAccessibleInterface*> all = tree();
+    EXPECT_FALSE(holds(all, line()));
+    EXPECT_TRUE(holds(all, child<QLabel>("Label6")));
+    expectAllNamed(all);
+
+    giveEntry2AnAbility();
+    typeInto("SpinEdit2", "-1");
+    click("Button3"); // the notification has spoken
+    all = tree();
+    EXPECT_TRUE(holds(all, line()));
+    expectAllNamed(all);
+    EXPECT_FALSE(std::any_of(all.begin(), all.end(),
+                             [](QAccessibleInterface* i) { return i->role() == QAccessible::Notification; }));
+
+    typeInto("SpinEdit2", "1");
+    EXPECT_FALSE(holds(tree(), line()));
 }
 
 TEST_F(ScreenReader, RoundFieldsReportTheNumberTheyShow)

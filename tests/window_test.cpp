@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "accessible_events.h"
 #include "files.h"
 #include "golden.h"
 #include "picker.h"
@@ -22,6 +23,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 #include <tuple>
 
@@ -179,11 +181,39 @@ TEST_F(WindowTest, EnteringAFieldByTabSelectsItsWholeText)
     const QStringList fields = designTabOrder(false).mid(1, 4 * kEntryCount);
     for (const QString& name : fields) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents(); // once the focus change has been told
         ASSERT_EQ(focusedControl(), name);
         QLineEdit* edit = editOf(child<QWidget>(name));
         ASSERT_NE(edit, nullptr) << name.toStdString();
         EXPECT_EQ(edit->selectedText(), edit->text()) << name.toStdString();
         EXPECT_FALSE(edit->text().isEmpty()) << name.toStdString();
+    }
+}
+
+// A screen reader reads what it is told in order: the entered field, by
+// its name, then its text as selected, once.
+TEST_F(WindowTest, EnteringAFieldByTabTellsTheFocusBeforeTheSelection)
+{
+    const std::pair<const char*, Qt::Key> entries[] = {
+        {"pn1", Qt::Key_Tab}, {"Edit1", Qt::Key_Backtab}, {"pn1", Qt::Key_Tab},
+        {"ComboBox1", Qt::Key_Tab}, {"pn9", Qt::Key_Backtab}, {"or1", Qt::Key_Tab},
+    };
+    const std::map<std::string, const char*> before = {{"ComboBox1", "pn9"}, {"or1", "SpinEdit9"}};
+    for (const auto& [name, key] : entries) {
+        if (const auto it = before.find(name); it != before.end())
+            child<QWidget>(it->second)->setFocus(Qt::OtherFocusReason);
+        QWidget* field = child<QWidget>(name);
+        QLineEdit* edit = editOf(field);
+        AccessibleEvents events;
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), field) << name;
+        const int focus = events.indexOf(QAccessible::Focus, field);
+        const int selection = events.indexOf(QAccessible::TextSelectionChanged, edit);
+        EXPECT_GE(focus, 0) << name;
+        EXPECT_GT(selection, focus) << name;
+        EXPECT_EQ(events.indexOf(QAccessible::TextSelectionChanged, edit, selection + 1), -1) << name;
+        EXPECT_EQ(edit->selectedText(), edit->text()) << name;
     }
 }
 

@@ -1,9 +1,31 @@
 #include "dialogs.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+
+namespace {
+
+// Qt's own dialog (where the platform lends none) leaves its type list
+// unnamed, and on Unix Qt names a list only by a label that is its buddy;
+// the label beside it says what it is.
+void nameTypeList(QFileDialog& dialog)
+{
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
+    if (!types || !label)
+        return;
+    label->setBuddy(types);
+    QString name = label->text().remove(u'&').trimmed();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    types->setAccessibleName(name);
+}
+
+} // namespace
 
 std::optional<SaveChoice> QtSaveDialog::choose(QWidget* parent, const QString& offeredName)
 {
@@ -12,6 +34,7 @@ std::optional<SaveChoice> QtSaveDialog::choose(QWidget* parent, const QString& o
     dialog.setFileMode(QFileDialog::AnyFile);
     const QString filter = QStringLiteral("SmallScripts (*.sma)");
     dialog.setNameFilter(filter);
+    nameTypeList(dialog);
     // The extension is appended after the dialog, so its question would be
     // about another file than the one written.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -30,7 +30,8 @@ public:
 };
 
 // One filter, "SmallScripts" for *.sma; no default suffix, no initial
-// folder, no question when the file exists.
+// folder, no question when the file exists. Its type list is named by the
+// label beside it.
 class QtSaveDialog : public SaveDialog {
 public:
     std::optional<SaveChoice> choose(QWidget* parent, const QString& offeredName) override;

@@ -6,11 +6,41 @@
 
 namespace {
 
+// QAccessibleWidget names a window by its title.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    int childCount() const override { return int(shownChildren().size()); }
+
+    QAccessibleInterface* child(int index) const override { return shownChildren().value(index); }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return int(shownChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+
+private:
+    // The children Qt lists, less those hidden on their own; a child the
+    // window will show with itself stays.
+    QList<QAccessibleInterface*> shownChildren() const
+    {
+        QList<QAccessibleInterface*> shown;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* child = QAccessibleWidget::child(i);
+            QObject* object = child ? child->object() : nullptr;
+            if (object && object->isWidgetType() && !static_cast<QWidget*>(object)->isVisibleTo(widget()))
+                continue;
+            shown.append(child);
+        }
+        return shown;
+    }
+};
+
 QAccessibleInterface* formFactory(const QString& key, QObject* object)
 {
-    // QAccessibleWidget names a window by its title.
     if (key == QLatin1String(TForm1::staticMetaObject.className()) && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+        return new FormAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "announcer.h"
 #include "enter_clicks.h"
 #include "form_accessible.h"
 #include "in_game_menu.h"
@@ -7,6 +8,7 @@
 #include "menu_warnings.h"
 #include "picker.h"
 #include "round_spin_edit.h"
+#include "select_on_entry.h"
 #include "source_file_writer.h"
 
 #include <QCloseEvent>
@@ -142,6 +144,7 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
     setTabOrder();
     computeScale();
     placeControls();
+    announcer_ = new Announcer(this);
     createMenuBytesLine();
 
     Edit1->setFocus();
@@ -229,6 +232,14 @@ void TForm1::setTabOrder()
     order << Button3 << Button4;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    // A screen reader reads the name of a field entered by Tab before its
+    // text. (The round fields' edits are no accessible objects of their own.)
+    for (QWidget* field : order) {
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            selectAllAfterEntry(edit, edit);
+        else if (auto* picker = qobject_cast<Picker*>(field))
+            selectAllAfterEntry(picker, picker->lineEdit());
+    }
 }
 
 void TForm1::computeScale()
@@ -423,13 +434,23 @@ void TForm1::showWarnings(const MenuDefinition& definition)
 
 void TForm1::describeFields()
 {
+    // A sentence is told as it appears or changes, not again while it stands.
+    QStringList appeared;
+    const auto note = [&appeared](const QWidget* field, const QString& sentence) {
+        if (!sentence.isEmpty() && sentence != field->accessibleDescription())
+            appeared.append(sentence);
+    };
     for (int i = 0; i < kEntryCount; ++i) {
+        note(SpinEdit[i], roundsSentences_[i]);
+        note(or_[i], weaponSentences_[i]);
         for (QWidget* field : {static_cast<QWidget*>(SpinEdit[i]), static_cast<QWidget*>(SpinEdit[i]->findChild<QLineEdit*>())})
             describe(field, roundsSentences_[i]);
         for (QWidget* field : {static_cast<QWidget*>(or_[i]), static_cast<QWidget*>(or_[i]->lineEdit())})
             describe(field, weaponSentences_[i]);
     }
     describeStatus();
+    if (!appeared.isEmpty())
+        announcer_->announce(appeared.join(u' '));
 }
 
 // The size first, the warning after it on the same line where it fits
@@ -514,6 +535,9 @@ void TForm1::Button3Click()
     Label5->adjustSize();
     Button4->setEnabled(true);
     describeStatus();
+    // The focus stays on Create, so a screen reader would not read its new
+    // description unasked.
+    announcer_->announce(Button3->accessibleDescription());
 }
 
 void TForm1::Button4Click()

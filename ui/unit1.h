@@ -8,6 +8,7 @@
 
 #include <array>
 
+class Announcer;
 class MenuPreview;
 class Picker;
 class QGroupBox;
@@ -109,4 +110,7 @@ private:
     std::array<QString, kEntryCount> roundsSentences_, weaponSentences_;
     QTimer* describeTimer_ = nullptr;
     MenuPreview* preview_ = nullptr;
+    // Tells a screen reader the status after Create and each warning as it
+    // appears.
+    Announcer* announcer_ = nullptr;
 };

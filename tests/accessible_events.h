@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QAccessible>
+#include <QStringList>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+#include <vector>
+
+// The events the window hands to the platform's screen-reader bridge, caught
+// on their way by Qt's test hook while an instance lives. Each is read as it
+// comes, since what a bridge sends is what the object says at that moment.
+// Qt passes events on only while a reader listens, which here no bridge
+// says; so the platform's accessibility is switched on meanwhile, as Qt's
+// own tests do.
+class AccessibleEvents {
+public:
+    struct Event {
+        QAccessible::Event type;
+        QObject* object;
+        QAccessible::Role role;
+        QString name;
+    };
+
+    AccessibleEvents() : platform_(QGuiApplicationPrivate::platformIntegration()->accessibility())
+    {
+        current_ = this;
+        previous_ = QAccessible::installUpdateHandler(&record);
+        wasActive_ = platform_ && platform_->isActive();
+        if (platform_)
+            platform_->setActive(true);
+    }
+    ~AccessibleEvents()
+    {
+        if (platform_)
+            platform_->setActive(wasActive_);
+        QAccessible::installUpdateHandler(previous_);
+        current_ = nullptr;
+    }
+    AccessibleEvents(const AccessibleEvents&) = delete;
+    AccessibleEvents& operator=(const AccessibleEvents&) = delete;
+
+    // What the shown notifications said, in order.
+    QStringList announcements() const
+    {
+        QStringList said;
+        for (const Event& event : events)
+            if (event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification)
+                said.append(event.name);
+        return said;
+    }
+
+    // The position of the first event of `type` for `object` at or after
+    // `from`, or -1.
+    int indexOf(QAccessible::Event type, const QObject* object, int from = 0) const
+    {
+        for (int i = from; i < int(events.size()); ++i)
+            if (events[i].type == type && events[i].object == object)
+                return i;
+        return -1;
+    }
+
+    std::vector<Event> events;
+
+private:
+    static void record(QAccessibleEvent* event)
+    {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        current_->events.push_back({event->type(), iface ? iface->object() : event->object(),
+                                    iface ? iface->role() : QAccessible::NoRole,
+                                    iface ? iface->text(QAccessible::Name) : QString()});
+    }
+
+    static inline AccessibleEvents* current_ = nullptr;
+    QPlatformAccessibility* platform_;
+    QAccessible::UpdateHandler previous_ = nullptr;
+    bool wasActive_ = false;
+};
