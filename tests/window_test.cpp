@@ -134,6 +134,8 @@ QStringList designTabOrder(bool withSave)
     order.append("Button3");
     if (withSave)
         order.append("Button4");
+    // Open, below the group box.
+    order.append("Button5");
     return order;
 }
 
@@ -157,7 +159,7 @@ TEST_F(WindowTest, EveryControlInTheFocusOrderHasItsOwnAccessibleName)
     for (const char* what : {"Подпись", "Возможность", "Раунды", "Оружие"})
         for (int n = 1; n <= kEntryCount; ++n)
             expected.append(QStringLiteral("%1 пункта %2").arg(QString::fromUtf8(what)).arg(n));
-    expected << "Создать" << "Сохранить";
+    expected << "Создать" << "Сохранить" << "Открыть";
 
     child<QWidget>("Edit1")->setFocus(Qt::OtherFocusReason);
     QStringList names;

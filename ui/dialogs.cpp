@@ -5,13 +5,22 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+namespace {
+
+// The one filter of both file dialogs.
+QString smaFilter()
+{
+    return QStringLiteral("SmallScripts (*.sma)");
+}
+
+} // namespace
+
 std::optional<SaveChoice> QtSaveDialog::choose(QWidget* parent, const QString& offeredName)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QString filter = QStringLiteral("SmallScripts (*.sma)");
-    dialog.setNameFilter(filter);
+    dialog.setNameFilter(smaFilter());
     // The extension is appended after the dialog, so its question would be
     // about another file than the one written.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -21,6 +30,27 @@ std::optional<SaveChoice> QtSaveDialog::choose(QWidget* parent, const QString& o
         return std::nullopt;
     return SaveChoice{dialog.selectedFiles().constFirst(),
                       int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+std::optional<QString> QtOpenDialog::choose(QWidget* parent, const QString& folder)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(smaFilter());
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtQuestionBox::ask(QWidget* parent, const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, errorBoxTitle(QCoreApplication::applicationFilePath()), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void QtErrorBox::show(QWidget* parent, const QString& message)
@@ -34,6 +64,18 @@ SaveDialog& qtSaveDialog()
 {
     static QtSaveDialog dialog;
     return dialog;
+}
+
+OpenDialog& qtOpenDialog()
+{
+    static QtOpenDialog dialog;
+    return dialog;
+}
+
+QuestionBox& qtQuestionBox()
+{
+    static QtQuestionBox box;
+    return box;
 }
 
 ErrorBox& qtErrorBox()

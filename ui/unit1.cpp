@@ -5,13 +5,18 @@
 #include "in_game_menu.h"
 #include "menu_warnings.h"
 #include "picker.h"
+#include "plugin_source_reader.h"
 #include "round_spin_edit.h"
 #include "source_file_writer.h"
 
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
@@ -138,7 +143,9 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
     setTabOrder();
     computeScale();
     placeControls();
+    createOpenButton();
     createMenuBytesLine();
+    createdMenu_ = menuDefinition();
 
     Edit1->setFocus();
     Edit1->selectAll();
@@ -184,8 +191,8 @@ void TForm1::createControls()
     // would not compile.
     Button4->setEnabled(false);
 
-    connect(Button3, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button3Click); });
-    connect(Button4, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button4Click); });
+    connect(Button3, &QPushButton::clicked, this, [this] { runHandler([this] { Button3Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] { runHandler([this] { Button4Click(); }); });
     clickOnEnter(Button3);
     clickOnEnter(Button4);
 }
@@ -293,8 +300,22 @@ const QColor kMenuCutColour(255, 0, 0);
 // edges.
 constexpr int kMenuBytesLeft = kGroupBox.left + kEntryLabelLeft;
 constexpr int kMenuBytesMargin = 2;
-// Between the size and the warning when they share the line.
+// Between the size and the warning when they share the line, and between
+// the lines and the Open button.
 constexpr int kMenuLinesGap = 6;
+constexpr int kOpenButtonHeight = kButton3.height;
+
+// The one local .sma file a drag carries, if it carries only that.
+std::optional<QString> draggedPlugin(const QMimeData* mime)
+{
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return std::nullopt;
+    const QString path = urls.front().toLocalFile();
+    if (!path.endsWith(QStringLiteral(".sma"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return path;
+}
 
 } // namespace
 
@@ -316,6 +337,7 @@ void TForm1::createMenuBytesLine()
     const int linesHeight = 2 * Label6->fontMetrics().height();
     if (linesHeight + 2 * px(kMenuBytesMargin) > height() - bandTop)
         setFixedSize(width(), bandTop + linesHeight + 2 * px(kMenuBytesMargin));
+    placeOpenButton();
 
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::showFieldsState);
     for (int i = 0; i < kEntryCount; ++i) {
@@ -328,6 +350,34 @@ void TForm1::createMenuBytesLine()
     }
     showFieldsState();
     describeFields();
+}
+
+void TForm1::createOpenButton()
+{
+    Button5 = new QPushButton(QStringLiteral("Открыть…"), this);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    Button5->setAccessibleName(QStringLiteral("Открыть"));
+    clickOnEnter(Button5);
+    QWidget::setTabOrder(Button4, Button5);
+    connect(Button5, &QPushButton::clicked, this, [this] { runHandler([this] { Button5Click(); }); });
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, [this] { runHandler([this] { Button5Click(); }); });
+
+    setAcceptDrops(true);
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+// At the band's right end, level with the group box's right edge, and in the
+// band's middle.
+void TForm1::placeOpenButton()
+{
+    const int bandTop = px(kGroupBox.top + kGroupBox.height);
+    const QSize size(Button5->sizeHint().width(), std::max(px(kOpenButtonHeight), Button5->sizeHint().height()));
+    Button5->setGeometry(QRect(QPoint(px(kGroupBox.left + kGroupBox.width) - size.width(),
+                                      bandTop + (height() - bandTop - size.height()) / 2),
+                               size));
 }
 
 void TForm1::showFieldsState()
@@ -423,7 +473,7 @@ void TForm1::placeMenuLines()
         Label6->move(left, bandTop + (band - Label6->height()) / 2);
         return;
     }
-    if (left + Label6->width() + gap + Label7->width() <= width() - left) {
+    if (left + Label6->width() + gap + Label7->width() <= Button5->x() - gap) {
         const int top = bandTop + (band - std::max(Label6->height(), Label7->height())) / 2;
         Label6->move(left, top);
         Label7->move(left + Label6->width() + gap, top);
@@ -458,7 +508,8 @@ MenuDefinition TForm1::menuDefinition() const
 
 void TForm1::Button3Click()
 {
-    Memo1 = generatePluginSource(menuDefinition());
+    createdMenu_ = menuDefinition();
+    Memo1 = generatePluginSource(createdMenu_);
     Label5->setText(QStringLiteral("Создано"));
     setTextColour(Label5, kCreatedColour);
     Label5->adjustSize();
@@ -475,10 +526,79 @@ void TForm1::Button4Click()
     savePluginSource(Memo1, pluginSourcePath(choice->fileName, choice->filterIndex));
 }
 
-void TForm1::runHandler(void (TForm1::*handler)())
+void TForm1::showMenu(const MenuDefinition& definition)
+{
+    Edit1->setText(definition.title);
+    for (int i = 0; i < kEntryCount; ++i) {
+        const MenuEntry& entry = definition.entries[i];
+        pn[i]->setText(entry.label);
+        ComboBox[i]->showText(entry.ability == Ability::AbilityNone ? kPickerPrompt.toString()
+                                                                    : abilityListText(entry.ability).toString());
+        or_[i]->showText(entry.weapon.value_or(kPickerPrompt.toString()));
+        SpinEdit[i]->showText(entry.rounds);
+    }
+}
+
+void TForm1::Button5Click()
+{
+    const QString folder = lastChosenName_.isEmpty() ? QString() : QFileInfo(lastChosenName_).absolutePath();
+    if (const std::optional<QString> path = dialogs_.openDialog.choose(this, folder))
+        openPluginFile(*path);
+}
+
+void TForm1::openPluginFile(const QString& path)
+{
+    const MenuDefinition definition = readPluginSourceFile(path);
+    const QString name = QFileInfo(path).fileName();
+    if (menuDefinition() != createdMenu_ &&
+        !dialogs_.questionBox.ask(this, QStringLiteral("Поля меню изменены, и эти изменения не попали в плагин. "
+                                                       "Заменить их меню из файла «%1»?")
+                                            .arg(name)))
+        return;
+    showMenu(definition);
+    Q_ASSERT(menuDefinition() == definition);
+    Button3Click();
+    lastChosenName_ = QFileInfo(path).absoluteFilePath();
+}
+
+void TForm1::openCommandLineFile(const QStringList& arguments)
+{
+    if (arguments.size() > 1)
+        runHandler([this, &arguments] { openPluginFile(arguments.at(1)); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!draggedPlugin(drag->mimeData()))
+            break;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::optional<QString> path = draggedPlugin(drop->mimeData());
+        if (!path)
+            break;
+        drop->acceptProposedAction();
+        // Once the drop is over: the program the file came from waits for
+        // it to end, and a question or an error box would hold it.
+        QTimer::singleShot(0, this, [this, path = *path] { runHandler([this, &path] { openPluginFile(path); }); });
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::runHandler(const std::function<void()>& handler)
 {
     try {
-        (this->*handler)();
+        handler();
     } catch (const std::exception& error) {
         dialogs_.errorBox.show(this, QString::fromUtf8(error.what()));
     }
