@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -89,6 +91,53 @@ TEST(QtSaveDialog, OffersOneSmaFilterAndReturnsTheNameAsChosen)
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->fileName, dir.filePath("vip"));
     EXPECT_EQ(choice->filterIndex, 1);
+}
+
+// The real open dialog, answered by a timer: the save dialog's one filter,
+// the folder it was given, and the existing file chosen in it.
+TEST(QtOpenDialog, OffersOneSmaFilterInTheFolderGiven)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile(dir.filePath("vip.sma")).open(QIODevice::WriteOnly));
+    QStringList filters;
+    QString folder;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer.stop();
+        filters = dialog->nameFilters();
+        folder = dialog->directory().absolutePath();
+        auto* fileName = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(fileName, nullptr);
+        fileName->setText("vip.sma");
+        QTest::keyClick(fileName, Qt::Key_Return);
+    });
+    timer.start(10);
+    const std::optional<QString> chosen = QtOpenDialog().choose(nullptr, dir.path());
+
+    EXPECT_EQ(filters, QStringList{"SmallScripts (*.sma)"});
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(chosen, std::optional<QString>(dir.filePath("vip.sma")));
+}
+
+// The real question box: Yes and No, with No taken when Enter is pressed.
+TEST(QtQuestionBox, AsksYesOrNoWithNoTheDefault)
+{
+    QMessageBox::StandardButtons buttons;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer.stop();
+        buttons = box->standardButtons();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    timer.start(10);
+    EXPECT_FALSE(QtQuestionBox().ask(nullptr, "Заменить?"));
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
 }
 
 TEST(QtSaveDialog, CancelChoosesNothing)
