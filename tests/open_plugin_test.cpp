@@ -3,6 +3,7 @@
 #include "design_plugin_source.h"
 #include "files.h"
 #include "golden_definitions.h"
+#include "in_game_menu.h"
 #include "picker.h"
 #include "plugin_source_generator.h"
 #include "plugin_source_reader.h"
@@ -102,6 +103,10 @@ protected:
         EXPECT_EQ(form.sourceBuffer(), generatePluginSource(definition));
         EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
         EXPECT_TRUE(child<QPushButton>("Button4")->isEnabled());
+        // Counted for the menu shown.
+        EXPECT_TRUE(child<QLabel>("Label6")->text().startsWith(
+            QStringLiteral("Меню в игре: %1 из ").arg(inGameMenuBytes(definition))))
+            << child<QLabel>("Label6")->text().toStdString();
         EXPECT_TRUE(errorBox.messages.empty()) << errorBox.messages.front().toStdString();
     }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTimer>
 
@@ -382,6 +383,8 @@ void TForm1::placeOpenButton()
 
 void TForm1::showFieldsState()
 {
+    if (showingMenu_)
+        return;
     const MenuDefinition definition = menuDefinition();
     showMenuBytes(definition);
     showWarnings(definition);
@@ -527,6 +530,16 @@ void TForm1::Button4Click()
 }
 
 void TForm1::showMenu(const MenuDefinition& definition)
+{
+    {
+        // Counted and checked once, when every field shows its part.
+        const QScopedValueRollback showing(showingMenu_, true);
+        showTexts(definition);
+    }
+    showFieldsState();
+}
+
+void TForm1::showTexts(const MenuDefinition& definition)
 {
     Edit1->setText(definition.title);
     for (int i = 0; i < kEntryCount; ++i) {

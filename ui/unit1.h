@@ -92,6 +92,7 @@ private:
     void describeStatus();
     MenuDefinition menuDefinition() const;
     void showMenu(const MenuDefinition& definition);
+    void showTexts(const MenuDefinition& definition);
     // Runs a handler; what it throws is shown in the error box, and the
     // window carries on.
     void runHandler(const std::function<void()>& handler);
@@ -125,4 +126,6 @@ private:
     // empty where nothing is wrong.
     std::array<QString, kEntryCount> roundsSentences_, weaponSentences_;
     QTimer* describeTimer_ = nullptr;
+    // The fields are being given a whole menu, one by one.
+    bool showingMenu_ = false;
 };
