@@ -4,6 +4,7 @@
 #include "unit1.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -19,6 +20,10 @@ int main(int argc, char* argv[])
     installFormAccessibility();
     TForm1 form;
     form.show();
+    // "vipmenu-maker vip.sma", as "Open with" and a file dropped on the
+    // program start it; from the running loop, so that an error box has its
+    // window.
+    QTimer::singleShot(0, &form, [&form] { form.openCommandLineFile(QCoreApplication::arguments()); });
     // Only now, with the window shown, so that a caught SIGTERM tells from
     // outside that the program is up.
     const CloseOnTermination closeOnTermination;

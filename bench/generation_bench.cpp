@@ -9,6 +9,7 @@
 #include "in_game_menu.h"
 #include "menu_definition.h"
 #include "plugin_source_generator.h"
+#include "plugin_source_reader.h"
 #include "source_file_writer.h"
 #include "writer_io.h"
 
@@ -120,6 +121,21 @@ void GenerateLongLabels(benchmark::State& state)
     countLabelBytes(state);
 }
 BENCHMARK(GenerateLongLabels)->RangeMultiplier(10)->Range(kSmallestLabel, kLargestLabel)->UseRealTime();
+
+// Opening a saved plugin: its bytes read into the menu, which includes
+// generating the plugin again to compare.
+void ReadLongLabels(benchmark::State& state)
+{
+    const QByteArray bytes = pluginFileBytes(generatePluginSource(definitionWithLabels(state.range(0))));
+    for (auto _ : state) {
+        const PluginSourceReading reading = readPluginSource(bytes);
+        if (!reading.definition)
+            state.SkipWithError("the plugin was not read");
+        benchmark::DoNotOptimize(reading);
+    }
+    countLabelBytes(state);
+}
+BENCHMARK(ReadLongLabels)->Arg(10'000)->Arg(kLargestLabel)->UseRealTime();
 
 // The window counts the menu's in-game size on every keystroke.
 void CountMenuBytesLongLabels(benchmark::State& state)
@@ -269,6 +285,11 @@ void printRows(const Results& results)
                   ratioText(preview, results.seconds("CountMenuBytesDefault/")).c_str());
     printRow("preview model (text, cut, runs), untouched menu", measured, "");
     printPerByteRows("PreviewModelLongLabels", "preview model");
+    printRow("reading a saved plugin ÷ generating it, 1 MB labels",
+             ratioText(perByte("ReadLongLabels", kLargestLabel), perByte("GenerateLongLabels", kLargestLabel)), "");
+    printRow("reading per label byte, 1 MB labels ÷ 10 kB labels",
+             ratioText(perByte("ReadLongLabels", kLargestLabel), perByte("ReadLongLabels", 10'000)),
+             "at most 1.5x (linear)");
 }
 
 } // namespace

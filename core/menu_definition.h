@@ -59,6 +59,8 @@ struct MenuEntry {
     std::optional<QString> weapon;
     // Taken as shown in the round field: not necessarily a number, maybe empty.
     QString rounds = QStringLiteral("0");
+
+    bool operator==(const MenuEntry&) const = default;
 };
 
 struct MenuDefinition {
@@ -68,4 +70,6 @@ struct MenuDefinition {
 
     // Labels "Пункт 1" .. "Пункт 9", nothing else chosen.
     static std::array<MenuEntry, kEntryCount> freshEntries();
+
+    bool operator==(const MenuDefinition&) const = default;
 };

@@ -62,6 +62,40 @@ QString pawnStringText(QStringView typed, PawnLiteral kind)
     return result;
 }
 
+std::optional<QString> pawnTypedText(QStringView inside, PawnLiteral kind)
+{
+    const bool format = kind == PawnLiteral::FormatString;
+    QString typed;
+    typed.reserve(inside.size());
+    // inside[kept, i) goes into the typed text unchanged, in one piece.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < inside.size(); ++i) {
+        switch (inside[i].unicode()) {
+        case u'^':
+            if (i + 1 == inside.size() || !startsPawnEscape(inside[i + 1]) || (format && inside[i + 1] == u'%'))
+                return std::nullopt;
+            ++i; // an escape, kept as typed with what it escapes
+            break;
+        case u'%':
+            if (!format)
+                break;
+            if (i + 1 == inside.size() || inside[i + 1] != u'%')
+                return std::nullopt;
+            typed.append(inside.sliced(kept, i + 1 - kept));
+            kept = i + 2;
+            ++i;
+            break;
+        case u'"':
+        case u'\n':
+        case u'\r':
+        case u'\0':
+            return std::nullopt;
+        }
+    }
+    typed.append(inside.sliced(kept));
+    return typed;
+}
+
 void appendPluginSourceLineBytes(QByteArray& bytes, QStringView line)
 {
     // Unlike QString::toUtf8, the encoder writes U+FFFD for an unpaired

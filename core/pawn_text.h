@@ -47,6 +47,16 @@ enum class PawnLiteral {
 // \y included, is kept.
 QString pawnStringText(QStringView typed, PawnLiteral kind);
 
+// The inverse: a typed text that pawnStringText makes into exactly `inside`,
+// or nothing when no text becomes it (a bare '"', a line break, a NUL, a '^'
+// that starts no escape and, in a format string, a lone '%' or a "^%").
+// pawnStringText is not one-to-one: "^" and "^^" both give "^^", a '"' and
+// "^\"" both give "^\"", a line break and "^n" both give "^n", and in a
+// format string "%" and "^%" both give "%%". Of those this gives the one that
+// keeps the inside as it stands, the escape ("^^", "^\"", "^n"); a "%%",
+// which no typed text keeps, comes back as the "%" the game shows.
+std::optional<QString> pawnTypedText(QStringView inside, PawnLiteral kind);
+
 // One line as the saved file holds it and the compiler reads it, without its
 // line end: UTF-8, an unpaired surrogate as U+FFFD, so the bytes are always
 // valid UTF-8. The append form lets the writer fill its chunk in place.

@@ -10,19 +10,6 @@ namespace {
 
 constexpr QStringView kExtension = u".sma";
 
-QString expandedPath(const QString& path)
-{
-    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-}
-
-// The system's reason reads as the end of our own sentence.
-QString reasonText(QString reason)
-{
-    while (!reason.isEmpty() && (reason.back().isSpace() || reason.back() == u'.'))
-        reason.chop(1);
-    return reason;
-}
-
 bool writeAll(WriterIo& io, WriterIo::Handle handle, const QByteArray& bytes)
 {
     const char* data = bytes.constData();
@@ -39,7 +26,8 @@ bool writeAll(WriterIo& io, WriterIo::Handle handle, const QByteArray& bytes)
 
 QString cannotCreateText(const QString& path, int error)
 {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(expandedPath(path), reasonText(systemErrorText(error)));
+    return QStringLiteral("Cannot create file \"%1\". %2")
+        .arg(fileErrorPath(path), fileErrorReason(systemErrorText(error)));
 }
 
 // A save that failed after its temporary file was made removes that file,
@@ -48,7 +36,7 @@ QString cannotCreateText(const QString& path, int error)
 {
     if (const int error = io.remove(temporary)) {
         message += QStringLiteral(". The temporary file \"%1\" is left behind, as it could not be removed: %2")
-                       .arg(expandedPath(temporary), reasonText(systemErrorText(error)));
+                       .arg(fileErrorPath(temporary), fileErrorReason(systemErrorText(error)));
     }
     throw SourceFileError(message);
 }
@@ -66,6 +54,18 @@ QString linkChainEnd(const QString& path)
 }
 
 } // namespace
+
+QString fileErrorPath(const QString& path)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
+QString fileErrorReason(QString reason)
+{
+    while (!reason.isEmpty() && (reason.back().isSpace() || reason.back() == u'.'))
+        reason.chop(1);
+    return reason;
+}
 
 void savePluginSource(const SourceBuffer& lines, const QString& path)
 {

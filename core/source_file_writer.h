@@ -49,6 +49,13 @@ inline constexpr qsizetype kPluginSourceChunkBytes = 64 * 1024;
 // The same through `io`, which tests use to make a system call fail.
 void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& io);
 
+// How a file's error message shows its path: absolute, cleaned, in the
+// system's separators.
+QString fileErrorPath(const QString& path);
+// The system's reason as the end of one of the messages' sentences: without
+// its trailing blanks and periods.
+QString fileErrorReason(QString reason);
+
 // The path to write for the Save dialog's choice. The first filter stands for
 // ".sma", which is appended unless the name already ends in it (letter case
 // ignored); with any other filter the name is taken as chosen.

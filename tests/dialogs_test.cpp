@@ -9,6 +9,8 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +137,53 @@ TEST(QtSaveDialog, IsInTheSystemsLanguageAndItsTypeListIsNamedByItsLabel)
     EXPECT_EQ(filter, u"SmallScripts (*.sma)");
     EXPECT_EQ(typesName, u"Типы файлов");
     EXPECT_TRUE(labelled);
+}
+
+// The real open dialog, answered by a timer: the save dialog's one filter,
+// the folder it was given, and the existing file chosen in it.
+TEST(QtOpenDialog, OffersOneSmaFilterInTheFolderGiven)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile(dir.filePath("vip.sma")).open(QIODevice::WriteOnly));
+    QStringList filters;
+    QString folder;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer.stop();
+        filters = dialog->nameFilters();
+        folder = dialog->directory().absolutePath();
+        auto* fileName = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(fileName, nullptr);
+        fileName->setText("vip.sma");
+        QTest::keyClick(fileName, Qt::Key_Return);
+    });
+    timer.start(10);
+    const std::optional<QString> chosen = QtOpenDialog().choose(nullptr, dir.path());
+
+    EXPECT_EQ(filters, QStringList{"SmallScripts (*.sma)"});
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(chosen, std::optional<QString>(dir.filePath("vip.sma")));
+}
+
+// The real question box: Yes and No, with No taken when Enter is pressed.
+TEST(QtQuestionBox, AsksYesOrNoWithNoTheDefault)
+{
+    QMessageBox::StandardButtons buttons;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer.stop();
+        buttons = box->standardButtons();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    timer.start(10);
+    EXPECT_FALSE(QtQuestionBox().ask(nullptr, "Заменить?"));
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
 }
 
 TEST(QtSaveDialog, CancelChoosesNothing)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 namespace {
 
 struct EscapeCase {
@@ -58,6 +60,51 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"NulLeftOut", QStringLiteral("VIP\0Menu"), PawnLiteral::FormatString, "VIPMenu"},
         EscapeCase{"CaretBeforeNul", QStringLiteral("^\0n"), PawnLiteral::Plain, "^^n"}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+// Every text of up to five characters from those the escaping rewrites, or
+// that follow a caret.
+QStringList shortTexts()
+{
+    const QString alphabet = QStringLiteral("^%\"nq\na");
+    QStringList texts{QString()};
+    for (qsizetype from = 0, length = 1; length <= 5; ++length) {
+        const qsizetype to = texts.size();
+        for (qsizetype i = from; i < to; ++i)
+            for (QChar c : alphabet)
+                texts.append(texts[i] + c);
+        from = to;
+    }
+    return texts;
+}
+
+// The inverse, checked against every short text: an inside has a reading
+// exactly when some text makes it (no text is longer than what it makes),
+// and the reading makes it again.
+TEST(PawnTypedText, ReadsExactlyTheInsidesThatSomeTextMakes)
+{
+    const QStringList texts = shortTexts();
+    for (PawnLiteral kind : {PawnLiteral::Plain, PawnLiteral::FormatString}) {
+        QSet<QString> made;
+        for (const QString& typed : texts)
+            made.insert(pawnStringText(typed, kind));
+        for (const QString& inside : texts) {
+            const std::optional<QString> typed = pawnTypedText(inside, kind);
+            ASSERT_EQ(typed.has_value(), made.contains(inside)) << inside.toStdString() << " kind " << int(kind);
+            if (typed) {
+                ASSERT_EQ(pawnStringText(*typed, kind), inside) << inside.toStdString();
+            }
+        }
+    }
+}
+
+// Where texts make the same inside, the one read keeps the inside as it
+// stands, but for the "%%" of a format string.
+TEST(PawnTypedText, PicksTheTextThatKeepsTheInside)
+{
+    EXPECT_EQ(pawnTypedText(u"^^ ^\" ^n ^x41; \\r", PawnLiteral::FormatString), u"^^ ^\" ^n ^x41; \\r");
+    EXPECT_EQ(pawnTypedText(u"100%% ^%", PawnLiteral::Plain), u"100%% ^%");
+    EXPECT_EQ(pawnTypedText(u"100%%d", PawnLiteral::FormatString), u"100%d");
+}
 
 struct RoundCountCase {
     const char* name;

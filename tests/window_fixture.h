@@ -40,6 +40,49 @@ public:
     std::vector<QString> offered;
 };
 
+// Answers the open dialog from a queue and records the folders it started in.
+class FakeOpenDialog : public OpenDialog {
+public:
+    std::optional<QString> choose(QWidget*, const QString& folder) override
+    {
+        folders.push_back(folder);
+        if (answers.empty()) {
+            ADD_FAILURE() << "open dialog opened with no answer queued";
+            return std::nullopt;
+        }
+        // Not a copy of the optional, as above.
+        if (!answers.front()) {
+            answers.pop_front();
+            return std::nullopt;
+        }
+        const QString path = *answers.front();
+        answers.pop_front();
+        return path;
+    }
+
+    std::deque<std::optional<QString>> answers;
+    std::vector<QString> folders;
+};
+
+// Answers questions from a queue and records them.
+class FakeQuestionBox : public QuestionBox {
+public:
+    bool ask(QWidget*, const QString& question) override
+    {
+        questions.push_back(question);
+        if (answers.empty()) {
+            ADD_FAILURE() << "question asked with no answer queued: " << question.toStdString();
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<bool> answers;
+    std::vector<QString> questions;
+};
+
 class FakeErrorBox : public ErrorBox {
 public:
     void show(QWidget*, const QString& message) override { messages.push_back(message); }
@@ -58,7 +101,7 @@ inline QLineEdit* editOf(QWidget* field)
 // A shown, active window whose dialogs the test answers.
 class WindowTest : public testing::Test {
 protected:
-    WindowTest() : form(TForm1Dialogs{saveDialog, errorBox})
+    WindowTest() : form(TForm1Dialogs{saveDialog, errorBox, openDialog, questionBox})
     {
         form.show();
         form.activateWindow();
@@ -101,5 +144,7 @@ protected:
 
     FakeSaveDialog saveDialog;
     FakeErrorBox errorBox;
+    FakeOpenDialog openDialog;
+    FakeQuestionBox questionBox;
     TForm1 form;
 };

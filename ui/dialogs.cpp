@@ -9,6 +9,12 @@
 
 namespace {
 
+// The one filter of both file dialogs.
+QString smaFilter()
+{
+    return QStringLiteral("SmallScripts (*.sma)");
+}
+
 // Qt's own dialog (where the platform lends none) leaves its type list
 // unnamed, and on Unix Qt names a list only by a label that is its buddy;
 // the label beside it says what it is.
@@ -32,8 +38,7 @@ std::optional<SaveChoice> QtSaveDialog::choose(QWidget* parent, const QString& o
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QString filter = QStringLiteral("SmallScripts (*.sma)");
-    dialog.setNameFilter(filter);
+    dialog.setNameFilter(smaFilter());
     nameTypeList(dialog);
     // The extension is appended after the dialog, so its question would be
     // about another file than the one written.
@@ -44,6 +49,28 @@ std::optional<SaveChoice> QtSaveDialog::choose(QWidget* parent, const QString& o
         return std::nullopt;
     return SaveChoice{dialog.selectedFiles().constFirst(),
                       int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+std::optional<QString> QtOpenDialog::choose(QWidget* parent, const QString& folder)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(smaFilter());
+    nameTypeList(dialog);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtQuestionBox::ask(QWidget* parent, const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, errorBoxTitle(QCoreApplication::applicationFilePath()), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void QtErrorBox::show(QWidget* parent, const QString& message)
@@ -57,6 +84,18 @@ SaveDialog& qtSaveDialog()
 {
     static QtSaveDialog dialog;
     return dialog;
+}
+
+OpenDialog& qtOpenDialog()
+{
+    static QtOpenDialog dialog;
+    return dialog;
+}
+
+QuestionBox& qtQuestionBox()
+{
+    static QtQuestionBox box;
+    return box;
 }
 
 ErrorBox& qtErrorBox()

@@ -22,6 +22,22 @@ public:
     virtual std::optional<SaveChoice> choose(QWidget* parent, const QString& offeredName) = 0;
 };
 
+class OpenDialog {
+public:
+    virtual ~OpenDialog() = default;
+    // The chosen file's path; empty when the user cancels. Starts in
+    // `folder` unless that is empty.
+    virtual std::optional<QString> choose(QWidget* parent, const QString& folder) = 0;
+};
+
+// A question answered Yes or No.
+class QuestionBox {
+public:
+    virtual ~QuestionBox() = default;
+    // True for Yes.
+    virtual bool ask(QWidget* parent, const QString& question) = 0;
+};
+
 class ErrorBox {
 public:
     virtual ~ErrorBox() = default;
@@ -37,6 +53,19 @@ public:
     std::optional<SaveChoice> choose(QWidget* parent, const QString& offeredName) override;
 };
 
+// The platform's dialog for one existing file, with the save dialog's one
+// filter.
+class QtOpenDialog : public OpenDialog {
+public:
+    std::optional<QString> choose(QWidget* parent, const QString& folder) override;
+};
+
+// The question icon, Yes and No, No the default, titled after the program.
+class QtQuestionBox : public QuestionBox {
+public:
+    bool ask(QWidget* parent, const QString& question) override;
+};
+
 // The error icon and a single OK, titled after the program.
 class QtErrorBox : public ErrorBox {
 public:
@@ -45,6 +74,8 @@ public:
 
 // Qt's dialogs keep nothing between uses, so one of each serves every window.
 SaveDialog& qtSaveDialog();
+OpenDialog& qtOpenDialog();
+QuestionBox& qtQuestionBox();
 ErrorBox& qtErrorBox();
 
 // The program's file name without its folder and without everything from

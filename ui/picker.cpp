@@ -143,6 +143,15 @@ Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent)
     connect(edit, &QLineEdit::selectionChanged, this, &Picker::noteCaretMove);
 }
 
+void Picker::showText(const QString& text)
+{
+    {
+        const QScopedValueRollback changing(changing_, true);
+        setState({text, int(text.size()), int(text.size())});
+    }
+    record(EditKind::Other);
+}
+
 void Picker::keyPressEvent(QKeyEvent* event)
 {
     if (isRedo(event)) {

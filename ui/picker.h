@@ -24,6 +24,10 @@ class Picker : public QComboBox {
 public:
     Picker(const QStringList& items, QStringView prompt, QWidget* parent = nullptr);
 
+    // Shows `text` with the entry it spells selected, as one edit that undo
+    // takes back.
+    void showText(const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

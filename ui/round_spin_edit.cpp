@@ -74,6 +74,11 @@ RoundSpinEdit::RoundSpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
     lineEdit()->setText(QStringLiteral("0"));
 }
 
+void RoundSpinEdit::showText(const QString& text)
+{
+    lineEdit()->setText(text);
+}
+
 void RoundSpinEdit::stepBy(int steps)
 {
     bool isNumber = false;

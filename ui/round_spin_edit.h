@@ -23,6 +23,9 @@ public:
 
     QVariant value() const;
 
+    // Shows `text` as it is, as pasting it over the whole field does.
+    void showText(const QString& text);
+
     void stepBy(int steps) override;
 
 protected:

@@ -7,15 +7,20 @@
 #include "menu_preview.h"
 #include "menu_warnings.h"
 #include "picker.h"
+#include "plugin_source_reader.h"
 #include "round_spin_edit.h"
 #include "select_on_entry.h"
 #include "source_file_writer.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -145,7 +150,10 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
     computeScale();
     placeControls();
     announcer_ = new Announcer(this);
+    createOpenButton();
     createMenuBytesLine();
+    acceptPluginDrops();
+    createdMenu_ = menuDefinition();
 
     Edit1->setFocus();
     Edit1->selectAll();
@@ -191,8 +199,8 @@ void TForm1::createControls()
     // would not compile.
     Button4->setEnabled(false);
 
-    connect(Button3, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button3Click); });
-    connect(Button4, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button4Click); });
+    connect(Button3, &QPushButton::clicked, this, [this] { runHandler([this] { Button3Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] { runHandler([this] { Button4Click(); }); });
     clickOnEnter(Button3);
     clickOnEnter(Button4);
 }
@@ -308,11 +316,23 @@ const QColor kMenuCutColour(255, 0, 0);
 // edges.
 constexpr int kMenuBytesLeft = kGroupBox.left + kEntryLabelLeft;
 constexpr int kMenuBytesMargin = 2;
-// Between the size and the warning when they share the line, and before
-// the preview button, whose right edge is Button4's.
+// Between the size and the warning when they share the line, between the
+// lines and the preview button, and between that and the Open button.
 constexpr int kMenuLinesGap = 6;
-constexpr int kPreviewButtonRight = kGroupBox.left + kButton4.left + kButton4.width;
+constexpr int kOpenButtonHeight = kButton3.height;
 const QKeySequence kPreviewShortcut(Qt::CTRL | Qt::Key_M);
+
+// The one local .sma file a drag carries, if it carries only that.
+std::optional<QString> draggedPlugin(const QMimeData* mime)
+{
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return std::nullopt;
+    const QString path = urls.front().toLocalFile();
+    if (!path.endsWith(QStringLiteral(".sma"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return path;
+}
 
 } // namespace
 
@@ -346,6 +366,7 @@ void TForm1::createMenuBytesLine()
     const int linesHeight = std::max(2 * Label6->fontMetrics().height(), PreviewButton->height());
     if (linesHeight + 2 * px(kMenuBytesMargin) > height() - bandTop)
         setFixedSize(width(), bandTop + linesHeight + 2 * px(kMenuBytesMargin));
+    placeOpenButton();
 
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::showFieldsState);
     for (int i = 0; i < kEntryCount; ++i) {
@@ -360,8 +381,42 @@ void TForm1::createMenuBytesLine()
     describeFields();
 }
 
+void TForm1::createOpenButton()
+{
+    Button5 = new QPushButton(QStringLiteral("Открыть…"), this);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    Button5->setAccessibleName(QStringLiteral("Открыть"));
+    clickOnEnter(Button5);
+    QWidget::setTabOrder(Button4, Button5);
+    connect(Button5, &QPushButton::clicked, this, [this] { runHandler([this] { Button5Click(); }); });
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, [this] { runHandler([this] { Button5Click(); }); });
+}
+
+// Every control made, so that a drop on any of them reaches the window.
+void TForm1::acceptPluginDrops()
+{
+    setAcceptDrops(true);
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+// At the band's right end, level with the group box's right edge, and in the
+// band's middle.
+void TForm1::placeOpenButton()
+{
+    const int bandTop = px(kGroupBox.top + kGroupBox.height);
+    const QSize size(Button5->sizeHint().width(), std::max(px(kOpenButtonHeight), Button5->sizeHint().height()));
+    Button5->setGeometry(QRect(QPoint(px(kGroupBox.left + kGroupBox.width) - size.width(),
+                                      bandTop + (height() - bandTop - size.height()) / 2),
+                               size));
+}
+
 void TForm1::showFieldsState()
 {
+    if (showingMenu_)
+        return;
     const MenuDefinition definition = menuDefinition();
     showMenuBytes(definition);
     showWarnings(definition);
@@ -462,7 +517,7 @@ void TForm1::placeMenuLines()
     const int band = height() - bandTop;
     const int left = px(kMenuBytesLeft);
     const int gap = px(kMenuLinesGap);
-    PreviewButton->move(px(kPreviewButtonRight) - PreviewButton->width(),
+    PreviewButton->move(Button5->x() - gap - PreviewButton->width(),
                         bandTop + (band - PreviewButton->height()) / 2);
     if (Label7->isHidden()) {
         Label6->move(left, bandTop + (band - Label6->height()) / 2);
@@ -529,7 +584,8 @@ MenuDefinition TForm1::menuDefinition() const
 
 void TForm1::Button3Click()
 {
-    Memo1 = generatePluginSource(menuDefinition());
+    createdMenu_ = menuDefinition();
+    Memo1 = generatePluginSource(createdMenu_);
     Label5->setText(QStringLiteral("Создано"));
     setTextColour(Label5, kCreatedColour);
     Label5->adjustSize();
@@ -549,10 +605,89 @@ void TForm1::Button4Click()
     savePluginSource(Memo1, pluginSourcePath(choice->fileName, choice->filterIndex));
 }
 
-void TForm1::runHandler(void (TForm1::*handler)())
+void TForm1::showMenu(const MenuDefinition& definition)
+{
+    {
+        // Counted and checked once, when every field shows its part.
+        const QScopedValueRollback showing(showingMenu_, true);
+        showTexts(definition);
+    }
+    showFieldsState();
+}
+
+void TForm1::showTexts(const MenuDefinition& definition)
+{
+    Edit1->setText(definition.title);
+    for (int i = 0; i < kEntryCount; ++i) {
+        const MenuEntry& entry = definition.entries[i];
+        pn[i]->setText(entry.label);
+        ComboBox[i]->showText(entry.ability == Ability::AbilityNone ? kPickerPrompt.toString()
+                                                                    : abilityListText(entry.ability).toString());
+        or_[i]->showText(entry.weapon.value_or(kPickerPrompt.toString()));
+        SpinEdit[i]->showText(entry.rounds);
+    }
+}
+
+void TForm1::Button5Click()
+{
+    const QString folder = lastChosenName_.isEmpty() ? QString() : QFileInfo(lastChosenName_).absolutePath();
+    if (const std::optional<QString> path = dialogs_.openDialog.choose(this, folder))
+        openPluginFile(*path);
+}
+
+void TForm1::openPluginFile(const QString& path)
+{
+    const MenuDefinition definition = readPluginSourceFile(path);
+    const QString name = QFileInfo(path).fileName();
+    if (menuDefinition() != createdMenu_ &&
+        !dialogs_.questionBox.ask(this, QStringLiteral("Поля меню изменены, и эти изменения не попали в плагин. "
+                                                       "Заменить их меню из файла «%1»?")
+                                            .arg(name)))
+        return;
+    showMenu(definition);
+    Q_ASSERT(menuDefinition() == definition);
+    Button3Click();
+    lastChosenName_ = QFileInfo(path).absoluteFilePath();
+}
+
+void TForm1::openCommandLineFile(const QStringList& arguments)
+{
+    if (arguments.size() > 1)
+        runHandler([this, &arguments] { openPluginFile(arguments.at(1)); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!draggedPlugin(drag->mimeData()))
+            break;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::optional<QString> path = draggedPlugin(drop->mimeData());
+        if (!path)
+            break;
+        drop->acceptProposedAction();
+        // Once the drop is over: the program the file came from waits for
+        // it to end, and a question or an error box would hold it.
+        QTimer::singleShot(0, this, [this, path = *path] { runHandler([this, &path] { openPluginFile(path); }); });
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::runHandler(const std::function<void()>& handler)
 {
     try {
-        (this->*handler)();
+        handler();
     } catch (const std::exception& error) {
         dialogs_.errorBox.show(this, QString::fromUtf8(error.what()));
     }

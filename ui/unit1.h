@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class Announcer;
 class MenuPreview;
@@ -22,6 +23,8 @@ class RoundSpinEdit;
 struct TForm1Dialogs {
     SaveDialog& saveDialog = qtSaveDialog();
     ErrorBox& errorBox = qtErrorBox();
+    OpenDialog& openDialog = qtOpenDialog();
+    QuestionBox& questionBox = qtQuestionBox();
 };
 
 // The program's one window: the menu title and nine rows of label, ability,
@@ -29,9 +32,11 @@ struct TForm1Dialogs {
 // Every control carries its design name as objectName (Edit1, pn1..pn9,
 // ComboBox1..9, or1..9, SpinEdit1..9, Button3, Button4, Label1..5); Label6,
 // below the group box, tells how much of the menu the game will show, and
-// Label7 after it what will not work in the game; PreviewButton at the end
-// of that line, or Ctrl+M, opens the window "Меню в игре", which draws the
-// menu as the player will see it and follows the fields.
+// Label7 after it what will not work in the game. At that band's right end
+// Button5 opens a saved plugin, as do Ctrl+O, a .sma file dropped on the
+// window and one named on the command line; PreviewButton after it, or
+// Ctrl+M, opens the window "Меню в игре", which draws the menu as the player
+// will see it and follows the fields.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -43,6 +48,19 @@ public:
     void Button3Click();
     // Save: ask for a name and write the buffer.
     void Button4Click();
+    // Open: ask for a plugin file and open it.
+    void Button5Click();
+
+    // Shows the menu of the plugin at `path` in the fields and fills the
+    // buffer from them as Create does, so that a Save writes the menu shown;
+    // the next save offers the file's own path. When the fields were changed
+    // since the last Create or Open, asks first, and No changes nothing.
+    // Throws PluginSourceError for a file that is not a plugin as this
+    // program or its design writes it, changing nothing.
+    void openPluginFile(const QString& path);
+    // Opens the file the program's arguments name after the program itself,
+    // if any; an error is shown in the error box.
+    void openCommandLineFile(const QStringList& arguments);
 
     // The generated source; "Memo1" until the first Create.
     const SourceBuffer& sourceBuffer() const { return Memo1; }
@@ -58,6 +76,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Drops of a .sma file, on the window or on any of its fields.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
@@ -69,6 +89,9 @@ private:
     void placeControls();
     // Label6 and Label7: made, placed and kept up to date with the fields.
     void createMenuBytesLine();
+    void createOpenButton();
+    void placeOpenButton();
+    void acceptPluginDrops();
     void showFieldsState();
     void showMenuBytes(const MenuDefinition& definition);
     // Label7 and the marks on the fields concerned; their accessible
@@ -79,9 +102,11 @@ private:
     // Button3's accessible description: the status, and what will not work.
     void describeStatus();
     MenuDefinition menuDefinition() const;
+    void showMenu(const MenuDefinition& definition);
+    void showTexts(const MenuDefinition& definition);
     // Runs a handler; what it throws is shown in the error box, and the
     // window carries on.
-    void runHandler(void (TForm1::*handler)());
+    void runHandler(const std::function<void()>& handler);
 
     QGroupBox* GroupBox1 = nullptr;
     // The status; the headings never change, so only their names hold them.
@@ -97,11 +122,15 @@ private:
     std::array<RoundSpinEdit*, kEntryCount> SpinEdit{};
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
 
     // The design's hidden text holder: never shown, so a list of lines.
     SourceBuffer Memo1{QStringLiteral("Memo1")};
-    // The name chosen at the last save, as chosen; offered at the next one.
+    // The name chosen at the last save, as chosen, or the path of the file
+    // last opened; offered at the next save, and its folder at the next open.
     QString lastChosenName_;
+    // The menu the fields showed at the last Create or Open, or at the start.
+    MenuDefinition createdMenu_;
 
     TForm1Dialogs dialogs_;
     double scale_ = 1.0;
@@ -113,4 +142,6 @@ private:
     // Tells a screen reader the status after Create and each warning as it
     // appears.
     Announcer* announcer_ = nullptr;
+    // The fields are being given a whole menu, one by one.
+    bool showingMenu_ = false;
 };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "menu_definition.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+// Reading a saved plugin back into the menu it was made from: the inverse of
+// generatePluginSource, and of designPluginSource for plugins of the design's
+// form. The reader takes the texts out of the lines that hold them and then
+// generates the plugin again: only a file whose lines are exactly those of
+// the plugin of the menu read is taken, so whatever either generator writes,
+// the reader follows it, and a file changed in any line is refused.
+
+// Whose layout a plugin that was read follows.
+enum class PluginSourceForm {
+    // This program's, generatePluginSource's.
+    ThisProgram,
+    // The design's, designPluginSource's: texts as they stand, unescaped.
+    Design,
+};
+
+struct PluginSourceReading {
+    // The menu, when the file is a whole plugin of either form: the form's
+    // generator makes exactly the file's lines of it. Its weapons are names
+    // from the weapon list, so the window can show every part of it.
+    std::optional<MenuDefinition> definition;
+    PluginSourceForm form = PluginSourceForm::ThisProgram;
+    // Why there is no menu: one or more English sentences without the final
+    // period, naming the first line that is not as the program writes it.
+    QString reason;
+};
+
+// The file's bytes: UTF-8 with or without a byte-order mark, each line ended
+// by LF or CR LF (the two may be mixed: line ends are no part of the menu,
+// and the next save writes CR LF throughout), the last line too.
+PluginSourceReading readPluginSource(QByteArrayView bytes);
+
+// A file larger than this is refused before it is read. No field of the
+// window limits its text, but the game shows 512 bytes of a menu and the
+// 1.8.2 compiler stops at lines over 511 characters, so a plugin anyone uses
+// is a few kilobytes. The bound still takes nine labels of a million
+// Cyrillic letters each (36 MB), and reads in about a second.
+inline constexpr qint64 kMostPluginSourceBytes = 64 * 1024 * 1024;
+
+// A plugin source file that could not be opened. The message, what() in
+// UTF-8, is complete but for the final period, which the error box adds.
+class PluginSourceError : public std::runtime_error {
+public:
+    explicit PluginSourceError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The menu of the plugin at `path`. Throws PluginSourceError "Cannot open
+// file "<path>". <reason>", the reason the system's or readPluginSource's.
+MenuDefinition readPluginSourceFile(const QString& path);

@@ -1,0 +1,274 @@
+#include "plugin_source_reader.h"
+
+#include "design_plugin_source.h"
+#include "files.h"
+#include "golden.h"
+#include "golden_definitions.h"
+#include "pawn_text.h"
+#include "plugin_source_generator.h"
+#include "qt_printers.h"
+#include "source_file_writer.h"
+#include "source_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <random>
+
+// A menu shown as its texts and choices, for failure messages.
+void PrintTo(const MenuDefinition& definition, std::ostream* os)
+{
+    *os << "title " << testing::PrintToString(definition.title);
+    for (const MenuEntry& entry : definition.entries) {
+        *os << "\n  " << testing::PrintToString(entry.label) << ' ' << abilityPosition(entry.ability) << ' '
+            << testing::PrintToString(entry.weapon.value_or("-")) << ' ' << testing::PrintToString(entry.rounds);
+    }
+}
+
+namespace {
+
+// What the design's writer made of the lines: the byte-order mark, and CR LF
+// after each line.
+QByteArray designFileBytes(const SourceBuffer& lines)
+{
+    return "\xEF\xBB\xBF" + pluginFileBytes(lines);
+}
+
+QByteArray withLfEnds(QByteArray bytes)
+{
+    return bytes.replace("\r\n", "\n");
+}
+
+// Texts made of what the generator escapes or must keep apart: quotes,
+// carets before every kind of character, percent signs, backslashes and the
+// menu colour codes, Cyrillic, tabs, comment markers, line breaks, NULs and
+// lone surrogates.
+class HostileTexts {
+public:
+    explicit HostileTexts(unsigned seed) : random_(seed) {}
+
+    QString text(int most)
+    {
+        static const QStringList pieces = {
+            "\"", "^", "^^", "^\"", "^%", "%", "%%", "%d", "\\", "\\r", "\\y", "\\w", "\\d", "Ж", "ё",
+            "\t", "/*", "*/", "//", "\n", "\r", QString(QChar(0)), QString(QChar(0xD800)), "^x41;", "^65",
+            "^n", "^q", " ", "5", "-", "VIP", "$", "'",
+        };
+        QString text;
+        const int count = int(random_() % unsigned(most + 1));
+        for (int i = 0; i < count; ++i)
+            text += pieces[int(random_() % unsigned(pieces.size()))];
+        return text;
+    }
+
+    MenuDefinition definition()
+    {
+        MenuDefinition definition;
+        definition.title = text(12);
+        for (MenuEntry& entry : definition.entries) {
+            entry.label = text(12);
+            entry.rounds = text(4);
+            entry.ability = abilityFromPosition(int(random_() % (kAbilityCount + 1)) - 1);
+            if (random_() % 2)
+                entry.weapon = weaponNames()[random_() % weaponNames().size()].toString();
+        }
+        return definition;
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+// Saved, read back and generated again, a plugin is the same file: whatever
+// was typed, Create and Save after opening write the bytes that were opened.
+TEST(ReadPluginSource, ReadsBackEverySavedPluginToTheSameBytes)
+{
+    std::vector<MenuDefinition> definitions{MenuDefinition(), everyAbilityDefinition()};
+    HostileTexts hostile(20);
+    for (int i = 0; i < 300; ++i)
+        definitions.push_back(hostile.definition());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vip.sma"));
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        const SourceBuffer lines = generatePluginSource(definitions[i]);
+        // Through the file for the golden menus; the others' bytes are the
+        // writer's without the disk's waits.
+        QByteArray saved = pluginFileBytes(lines);
+        MenuDefinition read;
+        if (i < 2) {
+            savePluginSource(lines, path);
+            ASSERT_EQ(fileContents(path), saved);
+            read = readPluginSourceFile(path);
+        } else {
+            const PluginSourceReading reading = readPluginSource(saved);
+            ASSERT_TRUE(reading.definition) << reading.reason.toStdString() << '\n'
+                                            << testing::PrintToString(definitions[i]);
+            read = *reading.definition;
+        }
+        ASSERT_EQ(pluginFileBytes(generatePluginSource(read)), saved) << testing::PrintToString(definitions[i]);
+        // Line ends as git or an upload may leave them.
+        const PluginSourceReading lf = readPluginSource(withLfEnds(saved));
+        ASSERT_TRUE(lf.definition) << lf.reason.toStdString();
+        EXPECT_EQ(*lf.definition, read);
+        EXPECT_EQ(lf.form, PluginSourceForm::ThisProgram);
+    }
+}
+
+// The typed text comes back as typed wherever that is the one text of its
+// literal; where two texts make the same literal, the reading is the one
+// that keeps it as it stands.
+TEST(ReadPluginSource, GivesTheTextsAsTypedOrTheirCanonicalForm)
+{
+    MenuDefinition definition = everyAbilityDefinition();
+    definition.title = QStringLiteral("\\yVIP ^ \"меню\" 100%");
+    definition.entries[0].label = QStringLiteral("^n^^ 50^% %d\n");
+    definition.entries[1].rounds = QStringLiteral("\t- 5 /* 1");
+    const PluginSourceReading reading = readPluginSource(pluginFileBytes(generatePluginSource(definition)));
+    ASSERT_TRUE(reading.definition) << reading.reason.toStdString();
+    MenuDefinition expected = definition;
+    expected.title = QStringLiteral("\\yVIP ^^ ^\"меню^\" 100%");
+    expected.entries[0].label = QStringLiteral("^n^^ 50% %d^n");
+    expected.entries[1].label = QStringLiteral("Деньги ^\"16000$^\" 100%");
+    expected.entries[1].rounds = QStringLiteral("\t- 5 /  1");
+    EXPECT_EQ(*reading.definition, expected);
+}
+
+struct DesignCase {
+    const char* name;
+    MenuDefinition definition;
+};
+
+void PrintTo(const DesignCase& c, std::ostream* os) { *os << c.name; }
+
+MenuDefinition designTexts()
+{
+    MenuDefinition definition = everyAbilityDefinition();
+    definition.title = QStringLiteral("VIP \"меню\" ^_^ 100%");
+    definition.entries[0].label = QStringLiteral("Пункт \"1\"");
+    definition.entries[1].label = QStringLiteral("\" : \"\\r2.\\w");
+    definition.entries[2].label = QStringLiteral("50% ^q \\y^");
+    definition.entries[3].rounds = QStringLiteral(" \"3\"\t");
+    definition.entries[4].rounds = QString();
+    definition.entries[5].label = QString();
+    return definition;
+}
+
+class ReadDesignPlugin : public testing::TestWithParam<DesignCase> {};
+
+// A plugin of the design's form gives its texts as they stand there, quotes
+// in labels included: the two copies of a label fix where it ends.
+TEST_P(ReadDesignPlugin, GivesItsTextsAsTheyStand)
+{
+    const MenuDefinition& definition = GetParam().definition;
+    const QByteArray bytes = designFileBytes(designPluginSource(definition));
+    for (const QByteArray& file : {bytes, withLfEnds(bytes)}) {
+        const PluginSourceReading reading = readPluginSource(file);
+        ASSERT_TRUE(reading.definition) << reading.reason.toStdString();
+        EXPECT_EQ(reading.form, PluginSourceForm::Design);
+        EXPECT_EQ(*reading.definition, definition);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadDesignPlugin,
+                         testing::Values(DesignCase{"Untouched", MenuDefinition()},
+                                         DesignCase{"EveryAbility", everyAbilityDefinition()},
+                                         DesignCase{"QuotesCaretsPercents", designTexts()}),
+                         [](const testing::TestParamInfo<DesignCase>& info) { return std::string(info.param.name); });
+
+// The design's layout, pinned so that its table can be read against the
+// design line by line.
+TEST(DesignPluginSource, EveryAbilityMatchesGolden)
+{
+    expectMatchesGolden(designFileBytes(designPluginSource(everyAbilityDefinition())),
+                        QStringLiteral("design_every_ability.sma"));
+}
+
+struct RefusalCase {
+    const char* name;
+    QByteArray bytes;
+    QString reason;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusePluginSource : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusePluginSource, SaysWhy)
+{
+    const PluginSourceReading reading = readPluginSource(GetParam().bytes);
+    EXPECT_FALSE(reading.definition);
+    EXPECT_EQ(reading.reason, GetParam().reason);
+}
+
+SourceBuffer plugin()
+{
+    return generatePluginSource(everyAbilityDefinition());
+}
+
+// The plugin with the first line that begins with `start` changed by `change`.
+QByteArray edited(SourceBuffer lines, const QString& start, const std::function<void(QString&)>& change)
+{
+    for (QString& line : lines) {
+        if (line.startsWith(start)) {
+            change(line);
+            break;
+        }
+    }
+    return pluginFileBytes(lines);
+}
+
+qsizetype lineNumber(const QString& start)
+{
+    const SourceBuffer lines = plugin();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith(start))
+            return i + 1;
+    return 0;
+}
+
+QString notOurs(const QString& start, const QString& line)
+{
+    return QStringLiteral("Line %1 is not as this program writes it: \"%2\"").arg(lineNumber(start)).arg(line);
+}
+
+const QString kLabel2Line = menuEntryLine(plugin(), 2);
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusePluginSource,
+    testing::Values(
+        RefusalCase{"Empty", "", "It is empty"},
+        RefusalCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", "It is empty"},
+        RefusalCase{"Binary", QByteArray("#include <amxmodx>\r\n\x7F" "ELF\0\x01", 26),
+                    "It is not text: line 2 holds a NUL byte"},
+        RefusalCase{"NotUtf8", "#include <amxmodx>\r\n#define PLUGIN \"\xCF\xF3\xED\xEA\xF2\"\r\n",
+                    "It is not UTF-8 text: line 2 holds bytes that are not"},
+        RefusalCase{"CutInsideALine", pluginFileBytes(plugin()).chopped(2),
+                    QStringLiteral("It ends inside line %1, without its line end, so it is cut short")
+                        .arg(plugin().size())},
+        RefusalCase{"CutAtALineEnd", pluginFileBytes(plugin().mid(0, 100)),
+                    "It is cut short: the plugin goes on after line 100"},
+        RefusalCase{"ALineAdded", pluginFileBytes(plugin() + QStringList{"// mine"}),
+                    QStringLiteral("Line %1 is not as this program writes it: \"// mine\"").arg(plugin().size() + 1)},
+        RefusalCase{"RoundsDefineEdited",
+                    edited(plugin(), "#define ITEM3\t", [](QString& line) { line = "#define ITEM3 5"; }),
+                    notOurs("#define ITEM3\t", "#define ITEM3 5")},
+        RefusalCase{"OneCopyOfALabelEdited",
+                    edited(plugin(), kLabel2Line, [](QString& line) { line.replace(line.lastIndexOf("Деньги"), 1, "д"); }),
+                    notOurs(kLabel2Line, QString(kLabel2Line).replace(kLabel2Line.lastIndexOf("Деньги"), 1, "д").left(80) + "…")},
+        RefusalCase{"QuoteLeftBareInATitle",
+                    edited(plugin(), "len = formatex(", [](QString& line) { line.replace("VIP", "V\"P"); }),
+                    notOurs("len = formatex(", "len = formatex(menu[len], charsmax(menu) - len,  \"\\yV\"P меню сервера^n^n\");")},
+        RefusalCase{"WeaponNotInTheList",
+                    edited(plugin(), "give_item( id, \"weapon_ak47", [](QString& line) { line = "give_item( id, \"weapon_ak74\")"; }),
+                    notOurs("give_item( id, \"weapon_ak47", "give_item( id, \"weapon_ak74\")")},
+        RefusalCase{"AbilityLineEdited",
+                    edited(plugin(), "cs_set_user_money", [](QString& line) { line = "cs_set_user_money(id, 15000)"; }),
+                    notOurs("cs_set_user_money", "cs_set_user_money(id, 15000)")},
+        RefusalCase{"AnotherPlugin", "#include <amxmodx>\r\n\r\npublic plugin_init()\r\n{\r\nregister_plugin(\"x\", \"1\", \"y\")\r\n}\r\n",
+                    "Line 2 is not as this program writes it: \"\""}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+} // namespace
