@@ -111,7 +111,7 @@ void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& 
         // The old file was moved aside and the new one could not take its
         // place: it goes back, or the admin learns where it is.
         if (!replacement.backup.isEmpty() && io.move(replacement.backup, target) != 0)
-            message += QStringLiteral(". The previous file is kept as \"%1\"").arg(expandedPath(replacement.backup));
+            message += QStringLiteral(". The previous file is kept as \"%1\"").arg(fileErrorPath(replacement.backup));
         removeAndThrow(io, temporary.path, message);
     }
     if (replacement.backup.isEmpty())
@@ -119,8 +119,8 @@ void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& 
     if (const int error = io.remove(replacement.backup)) {
         throw SourceFileError(QStringLiteral("The file \"%1\" is saved. The previous file \"%2\" is left behind, as "
                                              "it could not be removed: %3")
-                                  .arg(expandedPath(path), expandedPath(replacement.backup),
-                                       reasonText(systemErrorText(error))),
+                                  .arg(fileErrorPath(path), fileErrorPath(replacement.backup),
+                                       fileErrorReason(systemErrorText(error))),
                               SourceFileError::Saved);
     }
 }
