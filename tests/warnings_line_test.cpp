@@ -155,12 +155,19 @@ TEST_F(WarningsLine, SaysHowManyMoreAndTakesASecondLineWithoutGrowingTheWindow)
     const QSize size = form.size();
     QLabel* bytes = child<QLabel>("Label6");
     giveEntry2AnAbility();
-    typeInto("SpinEdit2", "-1");
+    typeInto("SpinEdit2", "");
     typeInto("or5", "my_custom");
-    typeInto("or6", "my_custom");
-    EXPECT_EQ(line()->text(), u"Пункт 2 после первого выбора закроется навсегда (и ещё 2)");
+    EXPECT_EQ(line()->text(), u"Пункт 2 никогда не закроется (и ещё 1)");
     EXPECT_EQ(line()->y(), bytes->y());
     EXPECT_GT(line()->x(), bytes->geometry().right());
+    EXPECT_LT(line()->geometry().right(), child<QWidget>("PreviewButton")->x());
+
+    // Too long to stand between the size and the buttons.
+    typeInto("SpinEdit2", "-1");
+    typeInto("or6", "my_custom");
+    EXPECT_EQ(line()->text(), u"Пункт 2 после первого выбора закроется навсегда (и ещё 2)");
+    EXPECT_EQ(line()->x(), bytes->x());
+    EXPECT_GT(line()->y(), bytes->geometry().bottom());
 
     typeInto("Edit1", QString(600, u'ж')); // the size line grows, in red
     EXPECT_EQ(line()->x(), bytes->x());
