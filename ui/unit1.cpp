@@ -411,6 +411,8 @@ void TForm1::placeOpenButton()
     Button5->setGeometry(QRect(QPoint(px(kGroupBox.left + kGroupBox.width) - size.width(),
                                       bandTop + (height() - bandTop - size.height()) / 2),
                                size));
+    // The preview's button stands beside it, as tall.
+    PreviewButton->resize(PreviewButton->width(), size.height());
 }
 
 void TForm1::showFieldsState()
