@@ -21,6 +21,22 @@
 
 namespace {
 
+// Answers the first modal dialog of type Dialog that opens while the code
+// under test waits in its exec(): `answer` reads it and closes it. The timer
+// is the caller's, so that it outlives that exec().
+template <typename Dialog, typename Answer>
+void answerWhenShown(QTimer& timer, Answer answer)
+{
+    QObject::connect(&timer, &QTimer::timeout, [&timer, answer] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer.stop();
+        answer(dialog);
+    });
+    timer.start(10);
+}
+
 TEST(ErrorBoxTitle, IsTheProgramNameUpToTheFirstDotWithTheRestLowerCase)
 {
     EXPECT_EQ(errorBoxTitle("/usr/bin/vipmenu-maker"), u"vipmenu-maker");
@@ -45,17 +61,13 @@ TEST(QtErrorBox, ShowsTheMessageWithErrorIconAndSingleOk)
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     qsizetype buttons = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    answerWhenShown<QMessageBox>(timer, [&](QMessageBox* box) {
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
         buttons = box->buttons().size();
         box->button(QMessageBox::Ok)->click();
     });
-    timer.start(10);
     QtErrorBox().show(nullptr, "Stream write error");
     EXPECT_EQ(title, errorBoxTitle(QCoreApplication::applicationFilePath()));
     EXPECT_EQ(text, u"Stream write error.");
@@ -72,11 +84,7 @@ TEST(QtSaveDialog, OffersOneSmaFilterAndReturnsTheNameAsChosen)
     QString suffix = "unset", offered;
     bool confirmsOverwrite = true;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer.stop();
+    answerWhenShown<QFileDialog>(timer, [&](QFileDialog* dialog) {
         filters = dialog->nameFilters();
         suffix = dialog->defaultSuffix();
         confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
@@ -86,7 +94,6 @@ TEST(QtSaveDialog, OffersOneSmaFilterAndReturnsTheNameAsChosen)
         fileName->setText(dir.filePath("vip"));
         QTest::keyClick(fileName, Qt::Key_Return);
     });
-    timer.start(10);
     const std::optional<SaveChoice> choice = QtSaveDialog().choose(nullptr, dir.filePath("before"));
 
     EXPECT_EQ(filters, QStringList{"SmallScripts (*.sma)"});
@@ -111,11 +118,7 @@ TEST(QtSaveDialog, IsInTheSystemsLanguageAndItsTypeListIsNamedByItsLabel)
     QString title, save, cancel, filter, typesName;
     bool labelled = false;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer.stop();
+    answerWhenShown<QFileDialog>(timer, [&](QFileDialog* dialog) {
         title = dialog->windowTitle();
         if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
             save = buttons->button(QDialogButtonBox::Save)->text();
@@ -129,7 +132,6 @@ TEST(QtSaveDialog, IsInTheSystemsLanguageAndItsTypeListIsNamedByItsLabel)
         }
         dialog->reject();
     });
-    timer.start(10);
     EXPECT_FALSE(QtSaveDialog().choose(nullptr, QString()).has_value());
     EXPECT_EQ(title, u"Сохранить как");
     EXPECT_EQ(save, u"&Сохранить");
@@ -148,11 +150,7 @@ TEST(QtOpenDialog, OffersOneSmaFilterInTheFolderGiven)
     QStringList filters;
     QString folder;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer.stop();
+    answerWhenShown<QFileDialog>(timer, [&](QFileDialog* dialog) {
         filters = dialog->nameFilters();
         folder = dialog->directory().absolutePath();
         auto* fileName = dialog->findChild<QLineEdit*>("fileNameEdit");
@@ -160,7 +158,6 @@ TEST(QtOpenDialog, OffersOneSmaFilterInTheFolderGiven)
         fileName->setText("vip.sma");
         QTest::keyClick(fileName, Qt::Key_Return);
     });
-    timer.start(10);
     const std::optional<QString> chosen = QtOpenDialog().choose(nullptr, dir.path());
 
     EXPECT_EQ(filters, QStringList{"SmallScripts (*.sma)"});
@@ -173,15 +170,10 @@ TEST(QtQuestionBox, AsksYesOrNoWithNoTheDefault)
 {
     QMessageBox::StandardButtons buttons;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer.stop();
+    answerWhenShown<QMessageBox>(timer, [&](QMessageBox* box) {
         buttons = box->standardButtons();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    timer.start(10);
     EXPECT_FALSE(QtQuestionBox().ask(nullptr, "Заменить?"));
     EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
 }
@@ -189,11 +181,7 @@ TEST(QtQuestionBox, AsksYesOrNoWithNoTheDefault)
 TEST(QtSaveDialog, CancelChoosesNothing)
 {
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    timer.start(10);
+    answerWhenShown<QFileDialog>(timer, [](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_FALSE(QtSaveDialog().choose(nullptr, QString()).has_value());
 }
 
