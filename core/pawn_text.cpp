@@ -74,6 +74,14 @@ std::optional<QString> pawnTypedText(QStringView inside, PawnLiteral kind)
         case u'^':
             if (i + 1 == inside.size() || !startsPawnEscape(inside[i + 1]) || (format && inside[i + 1] == u'%'))
                 return std::nullopt;
+            if (inside[i + 1] == u'"') {
+                typed.append(inside.sliced(kept, i - kept)).append(u'"');
+                kept = i + 2;
+            } else if (inside[i + 1] == u'^' && (i + 2 == inside.size() || !startsPawnEscape(inside[i + 2]))) {
+                // A lone caret: one that starts no escape with what follows.
+                typed.append(inside.sliced(kept, i - kept)).append(u'^');
+                kept = i + 2;
+            }
             ++i; // an escape, kept as typed with what it escapes
             break;
         case u'%':

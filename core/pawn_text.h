@@ -53,8 +53,10 @@ QString pawnStringText(QStringView typed, PawnLiteral kind);
 // pawnStringText is not one-to-one: "^" and "^^" both give "^^", a '"' and
 // "^\"" both give "^\"", a line break and "^n" both give "^n", and in a
 // format string "%" and "^%" both give "%%". Of those this gives the one that
-// keeps the inside as it stands, the escape ("^^", "^\"", "^n"); a "%%",
-// which no typed text keeps, comes back as the "%" the game shows.
+// reads as the game shows it: a '"' for "^\"", a lone '^' for a "^^" that
+// no escape letter follows, and a '%' for "%%"; every other escape ("^n",
+// "^^n", "^x41;") is kept as it stands, since a field cannot hold the
+// character it makes or would read it as another escape.
 std::optional<QString> pawnTypedText(QStringView inside, PawnLiteral kind);
 
 // One line as the saved file holds it and the compiler reads it, without its

@@ -30,21 +30,12 @@ constexpr int kNoSuchFile = 2; // ERROR_FILE_NOT_FOUND
 constexpr int kNoSuchFile = ENOENT;
 #endif
 
-// The menu with every ability, its texts as reading gives them back: a
-// typed '"' reads as the ^" it is saved as.
-MenuDefinition everyAbility()
-{
-    MenuDefinition definition = everyAbilityDefinition();
-    definition.entries[1].label = QStringLiteral("Деньги ^\"16000$^\" 100%");
-    return definition;
-}
-
 // Quotes, carets, percent signs, colour codes and counts that are no plain
 // numbers, as reading gives them back.
 MenuDefinition awkwardDefinition()
 {
-    MenuDefinition definition = everyAbility();
-    definition.title = QStringLiteral("\\yVIP ^\"меню^\" ^^ 100%");
+    MenuDefinition definition = everyAbilityDefinition();
+    definition.title = QStringLiteral("\\yVIP \"меню\" ^ 100%");
     definition.entries[0].label = QStringLiteral("\\rКрасный ^n пункт");
     definition.entries[2].rounds = QStringLiteral("- 5");
     definition.entries[3].rounds = QString();
@@ -159,15 +150,15 @@ TEST_F(OpenPluginTest, CtrlOOpensAndTheDialogStartsWhereTheLastSaveOrOpenWas)
 
     QTemporaryDir other;
     const QString path = other.filePath("vip.sma");
-    savePluginSource(generatePluginSource(everyAbility()), path);
+    savePluginSource(generatePluginSource(everyAbilityDefinition()), path);
     openDialog.answers.push_back(path);
     QTest::keySequence(child<QWidget>("pn3"), QKeySequence::Open);
-    expectShows(everyAbility());
+    expectShows(everyAbilityDefinition());
 
     openDialog.answers.push_back(std::nullopt);
     QTest::keySequence(child<QWidget>("Edit1"), QKeySequence::Open);
     EXPECT_EQ(openDialog.folders, (std::vector<QString>{dir.path(), other.path()}));
-    expectShows(everyAbility());
+    expectShows(everyAbilityDefinition());
 }
 
 // A .sma dropped on a field opens, as one dropped on the window does; a drop
@@ -182,9 +173,9 @@ TEST_F(OpenPluginTest, ADroppedPluginOpens)
     EXPECT_TRUE(drop(child<QWidget>("pn2"), {QUrl::fromLocalFile(path)}));
     expectShows(awkwardDefinition());
 
-    const QString second = savedPlugin(everyAbility(), "second.sma");
+    const QString second = savedPlugin(everyAbilityDefinition(), "second.sma");
     EXPECT_TRUE(drop(&form, {QUrl::fromLocalFile(second)}));
-    expectShows(everyAbility());
+    expectShows(everyAbilityDefinition());
 }
 
 // "vipmenu-maker vip.sma", as "Open with" starts it.
@@ -202,7 +193,7 @@ TEST_F(OpenPluginTest, TheFileOnTheCommandLineOpens)
 // write it as this program does.
 TEST_F(OpenPluginTest, APluginOfTheDesignsFormOpensAndSavesInThisProgramsForm)
 {
-    MenuDefinition definition = everyAbility();
+    MenuDefinition definition = everyAbilityDefinition();
     definition.entries[0].label = QStringLiteral("Пункт \"1\" 50%");
     const QString path = dir.filePath("old.sma");
     ASSERT_TRUE(writeFileContents(path, "\xEF\xBB\xBF" + pluginFileBytes(designPluginSource(definition))));
@@ -218,11 +209,11 @@ TEST_F(OpenPluginTest, APluginOfTheDesignsFormOpensAndSavesInThisProgramsForm)
 // keeps everything.
 TEST_F(OpenPluginTest, AsksBeforeReplacingChangedFields)
 {
-    const QString path = savedPlugin(everyAbility());
+    const QString path = savedPlugin(everyAbilityDefinition());
     click("Button3");
     form.openCommandLineFile({"vipmenu-maker", path});
     EXPECT_TRUE(questionBox.questions.empty());
-    expectShows(everyAbility());
+    expectShows(everyAbilityDefinition());
 
     typeInto("pn1", "Моё");
     const QStringList changed = fields();
@@ -284,7 +275,7 @@ TEST_P(OpenRefusal, NamesTheFileAndChangesNothing)
 
 SourceBuffer plugin()
 {
-    return generatePluginSource(everyAbility());
+    return generatePluginSource(everyAbilityDefinition());
 }
 
 INSTANTIATE_TEST_SUITE_P(

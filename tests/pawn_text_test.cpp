@@ -97,11 +97,12 @@ TEST(PawnTypedText, ReadsExactlyTheInsidesThatSomeTextMakes)
     }
 }
 
-// Where texts make the same inside, the one read keeps the inside as it
-// stands, but for the "%%" of a format string.
-TEST(PawnTypedText, PicksTheTextThatKeepsTheInside)
+// Where texts make the same inside, the one read is as the game shows it: a
+// quote, a lone caret, a percent sign; other escapes stay as they stand.
+TEST(PawnTypedText, PicksTheTextAsTheGameShowsIt)
 {
-    EXPECT_EQ(pawnTypedText(u"^^ ^\" ^n ^x41; \\r", PawnLiteral::FormatString), u"^^ ^\" ^n ^x41; \\r");
+    EXPECT_EQ(pawnTypedText(u"^^ ^\" ^n ^x41; \\r", PawnLiteral::FormatString), u"^ \" ^n ^x41; \\r");
+    EXPECT_EQ(pawnTypedText(u"^^n ^^^\"^^", PawnLiteral::Plain), u"^^n ^^\"^");
     EXPECT_EQ(pawnTypedText(u"100%% ^%", PawnLiteral::Plain), u"100%% ^%");
     EXPECT_EQ(pawnTypedText(u"100%%d", PawnLiteral::FormatString), u"100%d");
 }

@@ -119,8 +119,8 @@ TEST(ReadPluginSource, ReadsBackEverySavedPluginToTheSameBytes)
 
 // The typed text comes back as typed wherever that is the one text of its
 // literal; where two texts make the same literal, the reading is the one
-// that keeps it as it stands.
-TEST(ReadPluginSource, GivesTheTextsAsTypedOrTheirCanonicalForm)
+// the game shows.
+TEST(ReadPluginSource, GivesTheTextsAsTypedOrAsTheGameShowsThem)
 {
     MenuDefinition definition = everyAbilityDefinition();
     definition.title = QStringLiteral("\\yVIP ^ \"меню\" 100%");
@@ -129,9 +129,7 @@ TEST(ReadPluginSource, GivesTheTextsAsTypedOrTheirCanonicalForm)
     const PluginSourceReading reading = readPluginSource(pluginFileBytes(generatePluginSource(definition)));
     ASSERT_TRUE(reading.definition) << reading.reason.toStdString();
     MenuDefinition expected = definition;
-    expected.title = QStringLiteral("\\yVIP ^^ ^\"меню^\" 100%");
-    expected.entries[0].label = QStringLiteral("^n^^ 50% %d^n");
-    expected.entries[1].label = QStringLiteral("Деньги ^\"16000$^\" 100%");
+    expected.entries[0].label = QStringLiteral("^n^ 50% %d^n");
     expected.entries[1].rounds = QStringLiteral("\t- 5 /  1");
     EXPECT_EQ(*reading.definition, expected);
 }
