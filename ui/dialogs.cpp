@@ -9,17 +9,12 @@
 
 namespace {
 
-// The one filter of both file dialogs.
-QString smaFilter()
+// The one filter of both file dialogs. Qt's own dialog (where the platform
+// lends none) leaves its type list unnamed, and on Unix Qt names a list only
+// by a label that is its buddy; the label beside it says what it is.
+void offerSmaFiles(QFileDialog& dialog)
 {
-    return QStringLiteral("SmallScripts (*.sma)");
-}
-
-// Qt's own dialog (where the platform lends none) leaves its type list
-// unnamed, and on Unix Qt names a list only by a label that is its buddy;
-// the label beside it says what it is.
-void nameTypeList(QFileDialog& dialog)
-{
+    dialog.setNameFilter(QStringLiteral("SmallScripts (*.sma)"));
     auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     auto* label = dialog.findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
     if (!types || !label)
@@ -38,8 +33,7 @@ std::optional<SaveChoice> QtSaveDialog::choose(QWidget* parent, const QString& o
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(smaFilter());
-    nameTypeList(dialog);
+    offerSmaFiles(dialog);
     // The extension is appended after the dialog, so its question would be
     // about another file than the one written.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -56,8 +50,7 @@ std::optional<QString> QtOpenDialog::choose(QWidget* parent, const QString& fold
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(smaFilter());
-    nameTypeList(dialog);
+    offerSmaFiles(dialog);
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
