@@ -47,8 +47,11 @@ public:
     QString text(QAccessible::Text t) const override
     {
         QString text;
-        if (t == QAccessible::Value && edit()->echoMode() != QLineEdit::NoEcho)
-            text = shown(0, int(edit()->text().size()));
+        // A password as as many stars as it has characters.
+        if (t == QAccessible::Value && edit()->echoMode() == QLineEdit::Normal)
+            text = edit()->text();
+        else if (t == QAccessible::Value && edit()->echoMode() != QLineEdit::NoEcho)
+            text = QString(edit()->text().size(), u'*');
         if (text.isEmpty())
             text = QAccessibleWidget::text(t);
         if (text.isEmpty() && t == QAccessible::Description)

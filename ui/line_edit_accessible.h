@@ -13,9 +13,10 @@ class QLineEdit;
 void installLineEditAccessibility();
 
 // Runs `change` on `edit` without a screen reader hearing of it: meanwhile
-// the edit's accessible object reports itself invalid, so Qt hands the
-// platform's bridge its events without an object, and the bridge sends none
-// a reader acts on. For a change the reader has already been told of another
-// way, or one it would announce out of turn. Only edits with the object made
-// here can be hushed; `change` runs either way.
+// the edit's accessible object reports itself invalid, so Qt 6.4 hands the
+// platform's bridge the edit's events without an object. The Windows bridge
+// drops those; the AT-SPI bridge sends them from the null object, which the
+// AT-SPI client library drops before a reader sees them. For a change the
+// reader has been told of another way, or would announce out of turn. Only
+// edits with the object made here are hushed; `change` runs either way.
 void changeUnheard(QLineEdit* edit, const std::function<void()>& change);
