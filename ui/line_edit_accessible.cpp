@@ -47,7 +47,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         QString text;
-        // A password as as many stars as it has characters.
+        // A password reads as many stars as it has characters.
         if (t == QAccessible::Value && edit()->echoMode() == QLineEdit::Normal)
             text = edit()->text();
         else if (t == QAccessible::Value && edit()->echoMode() != QLineEdit::NoEcho)
