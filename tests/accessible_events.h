@@ -6,6 +6,8 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 // The events the window hands to the platform's screen-reader bridge, caught
@@ -13,7 +15,9 @@
 // comes, since what a bridge sends is what the object says at that moment.
 // Qt passes events on only while a reader listens, which here no bridge
 // says; so the platform's accessibility is switched on meanwhile, as Qt's
-// own tests do.
+// own tests do. Qt calls the hook only for an event whose object is valid,
+// the only kind a bridge names to a reader, so an event no reader hears is
+// not recorded.
 class AccessibleEvents {
 public:
     struct Event {
@@ -77,3 +81,26 @@ private:
     QAccessible::UpdateHandler previous_ = nullptr;
     bool wasActive_ = false;
 };
+
+// The ranges a screen reader reads `text` by, as Orca 43 makes them: from the
+// start, it asks for the run of attributes at an offset, goes on from the
+// run's end (or one further, for an empty run), and joins each run to the
+// last when their attributes are the same, so a range ends where the last
+// run asked for ends. Offsets are in characters.
+inline std::vector<std::pair<int, int>> readingRanges(QAccessibleTextInterface* text)
+{
+    std::vector<std::pair<int, int>> ranges;
+    QString last;
+    for (int offset = 0; offset < text->characterCount();) {
+        int start = 0;
+        int end = 0;
+        const QString attributes = text->attributes(offset, &start, &end);
+        if (!ranges.empty() && attributes == last)
+            ranges.back().second = end;
+        else
+            ranges.emplace_back(std::max(start, offset), end);
+        last = attributes;
+        offset = std::max(end, offset + 1);
+    }
+    return ranges;
+}

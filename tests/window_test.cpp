@@ -196,25 +196,135 @@ TEST_F(WindowTest, EnteringAFieldByTabSelectsItsWholeText)
 TEST_F(WindowTest, EnteringAFieldByTabTellsTheFocusBeforeTheSelection)
 {
     const std::pair<const char*, Qt::Key> entries[] = {
-        {"pn1", Qt::Key_Tab}, {"Edit1", Qt::Key_Backtab}, {"pn1", Qt::Key_Tab},
-        {"ComboBox1", Qt::Key_Tab}, {"pn9", Qt::Key_Backtab}, {"or1", Qt::Key_Tab},
+        {"pn1", Qt::Key_Tab}, {"Edit1", Qt::Key_Backtab}, {"pn1", Qt::Key_Tab}, {"pn9", Qt::Key_Backtab},
     };
-    const std::map<std::string, const char*> before = {{"ComboBox1", "pn9"}, {"or1", "SpinEdit9"}};
+    const std::map<std::string, const char*> before = {{"pn9", "ComboBox1"}};
     for (const auto& [name, key] : entries) {
         if (const auto it = before.find(name); it != before.end())
             child<QWidget>(it->second)->setFocus(Qt::OtherFocusReason);
-        QWidget* field = child<QWidget>(name);
-        QLineEdit* edit = editOf(field);
+        QLineEdit* field = child<QLineEdit>(name);
         AccessibleEvents events;
         QTest::keyClick(QApplication::focusWidget(), key);
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), field) << name;
         const int focus = events.indexOf(QAccessible::Focus, field);
-        const int selection = events.indexOf(QAccessible::TextSelectionChanged, edit);
+        const int selection = events.indexOf(QAccessible::TextSelectionChanged, field);
         EXPECT_GE(focus, 0) << name;
         EXPECT_GT(selection, focus) << name;
-        EXPECT_EQ(events.indexOf(QAccessible::TextSelectionChanged, edit, selection + 1), -1) << name;
-        EXPECT_EQ(edit->selectedText(), edit->text()) << name;
+        EXPECT_EQ(events.indexOf(QAccessible::TextSelectionChanged, field, selection + 1), -1) << name;
+        EXPECT_EQ(field->selectedText(), field->text()) << name;
+    }
+}
+
+// A picker is told with its text as its value; the selection of that text in
+// its edit is not told again, though it is made.
+TEST_F(WindowTest, EnteringAPickerByTabTellsItsTextOnce)
+{
+    struct Entry {
+        const char* name;
+        Qt::Key key;
+        const char* from;
+        QString typed;
+    };
+    const Entry entries[] = {
+        {"ComboBox1", Qt::Key_Tab, "pn9", {}},
+        {"ComboBox1", Qt::Key_Backtab, "ComboBox2", {}},
+        {"or1", Qt::Key_Tab, "SpinEdit9", {}},
+        // Typed and completed, then left and entered again.
+        {"ComboBox2", Qt::Key_Tab, "ComboBox1", QStringLiteral("Бе")},
+        // Typed and cut short: nothing selected when left.
+        {"or2", Qt::Key_Backtab, "or3", QStringLiteral("свой текст")},
+    };
+    for (const Entry& entry : entries) {
+        Picker* picker = child<Picker>(entry.name);
+        QLineEdit* edit = picker->lineEdit();
+        if (!entry.typed.isEmpty())
+            typeInto(entry.name, entry.typed);
+        child<QWidget>(entry.from)->setFocus(Qt::OtherFocusReason);
+        AccessibleEvents events;
+        QTest::keyClick(QApplication::focusWidget(), entry.key);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), picker) << entry.name;
+        const int focus = events.indexOf(QAccessible::Focus, picker);
+        ASSERT_GE(focus, 0) << entry.name;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(picker)->text(QAccessible::Value), edit->text())
+            << entry.name;
+        for (QAccessible::Event told : {QAccessible::TextSelectionChanged, QAccessible::TextCaretMoved,
+                                        QAccessible::TextUpdated, QAccessible::ValueChanged})
+            EXPECT_EQ(events.indexOf(told, edit), -1) << entry.name << ": event " << told << " from its edit";
+        EXPECT_EQ(edit->selectedText(), edit->text()) << entry.name;
+    }
+}
+
+// The field left clears its selection as Qt's fields do, and a screen reader
+// hears nothing of it: it would speak the clearing ahead of the name of the
+// field entered.
+TEST_F(WindowTest, LeavingAFieldTellsNothingOfIt)
+{
+    struct Leaving {
+        const char* name;
+        const char* to;
+        Qt::Key key;
+        QString typed;
+    };
+    const Leaving rows[] = {
+        {"Edit1", "pn1", Qt::Key_Tab, {}},
+        {"pn1", "Edit1", Qt::Key_Backtab, {}},
+        {"pn9", "ComboBox1", Qt::Key_Tab, {}},
+        {"ComboBox9", "SpinEdit1", Qt::Key_Tab, {}},
+        {"or1", "SpinEdit9", Qt::Key_Backtab, {}},
+        // A completion selected, and a typed text selected by hand.
+        {"ComboBox3", "ComboBox4", Qt::Key_Tab, QStringLiteral("Бе")},
+        {"or4", "or5", Qt::Key_Tab, QStringLiteral("свой")},
+    };
+    for (const Leaving& row : rows) {
+        QWidget* field = child<QWidget>(row.name);
+        QLineEdit* edit = editOf(field);
+        if (row.typed.isEmpty()) {
+            field->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+        } else {
+            typeInto(row.name, row.typed);
+            if (!edit->hasSelectedText())
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        }
+        ASSERT_TRUE(edit->hasSelectedText()) << row.name;
+        AccessibleEvents events;
+        QTest::keyClick(QApplication::focusWidget(), row.key);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(focusedControl(), row.to) << row.name;
+        EXPECT_GE(events.indexOf(QAccessible::Focus, QApplication::focusWidget()), 0) << row.name;
+        EXPECT_EQ(events.indexOf(QAccessible::TextSelectionChanged, edit), -1) << row.name;
+        EXPECT_EQ(events.indexOf(QAccessible::TextCaretMoved, edit), -1) << row.name;
+        EXPECT_FALSE(edit->hasSelectedText()) << row.name;
+    }
+}
+
+// Every line edit of the window, with the texts it starts with and typed
+// ones, is read whole: a screen reader joins its runs of attributes into the
+// ranges it reads, and a range that stops short loses the last letters.
+TEST_F(WindowTest, EveryLineEditIsReadByOneRangeOverItsWholeText)
+{
+    const auto expectReadWhole = [](QLineEdit* edit, const std::string& what) {
+        QAccessibleInterface* object = QAccessible::queryAccessibleInterface(edit);
+        ASSERT_NE(object, nullptr) << what;
+        ASSERT_NE(object->textInterface(), nullptr) << what;
+        const int length = int(edit->text().size());
+        std::vector<std::pair<int, int>> whole;
+        if (length > 0)
+            whole.emplace_back(0, length);
+        EXPECT_EQ(readingRanges(object->textInterface()), whole) << what << " " << edit->text().toStdString();
+    };
+    QList<QLineEdit*> edits = form.findChildren<QLineEdit*>();
+    edits.removeIf([](QLineEdit* edit) { return edit->objectName() == u"qt_spinbox_lineedit"; });
+    ASSERT_EQ(edits.size(), 1 + 3 * kEntryCount);
+    for (QLineEdit* edit : edits)
+        expectReadWhole(edit, (edit->objectName().isEmpty() ? edit->parentWidget() : edit)->objectName().toStdString());
+
+    for (const QString& typed : {QString(), QStringLiteral("1"), QStringLiteral("Пункт 10"),
+                                 QStringLiteral("Щит на 5 раундов, \\y^\"2\""), QString(3000, u'ж')}) {
+        paste("pn1", typed);
+        expectReadWhole(child<QLineEdit>("pn1"), "pn1");
     }
 }
 

@@ -4,6 +4,7 @@
 #include "enter_clicks.h"
 #include "form_accessible.h"
 #include "in_game_menu.h"
+#include "line_edit_accessible.h"
 #include "menu_preview.h"
 #include "menu_warnings.h"
 #include "picker.h"
@@ -135,6 +136,8 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
       dialogs_(dialogs)
 {
     installFormAccessibility();
+    installLineEditAccessibility();
+    deselectUnheardOnLeaving();
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("[Counter-Strike 1.6]Korrindel"));
