@@ -120,6 +120,19 @@ QStringList matching(const QStringList& lines, const QRegularExpression& pattern
     return found;
 }
 
+// Copies a compiler's folder, its include/ too, into `to`.
+bool copyFolder(const QDir& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& entry : from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir() ? !copyFolder(QDir(entry.filePath()), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
 const QRegularExpression kErrorOrWarning(QStringLiteral(R"(: (fatal )?(error|warning) \d+:)"));
 
 class Amxxpc : public testing::TestWithParam<Version> {};
@@ -172,6 +185,35 @@ TEST_P(Amxxpc, CompilesTheGoldenPluginsCleanly)
         for (const char* name : {"register_plugin", "register_clcmd", "register_menucmd", "show_menu"})
             EXPECT_TRUE(plugin->natives.contains(QString::fromLatin1(name))) << name << " not in " << plugin->natives.join(u' ').toStdString();
     }
+}
+
+// Where admins keep a server, names have spaces and brackets: the compiler
+// must still find its library and includes, and take the plugin's path.
+TEST_P(Amxxpc, CompilesInFoldersWithSpacesAndBrackets)
+{
+    const std::optional<QDir> folder = compilerFolder(GetParam());
+    if (!folder)
+        return;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QDir scripting(QDir(work.path()).filePath(QStringLiteral("Program Files (x86)/HLDS server/scripting")));
+    ASSERT_TRUE(copyFolder(*folder, scripting.path()));
+    const QDir plugins(QDir(work.path()).filePath(QStringLiteral("my plugins (new)")));
+    ASSERT_TRUE(plugins.mkpath(QStringLiteral(".")));
+    const QString source = plugins.filePath(QStringLiteral("vip menu.sma"));
+    const QString output = plugins.filePath(QStringLiteral("vip menu.amxx"));
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIPMENU_GOLDEN_DIR)).filePath(QStringLiteral("untouched_definition.sma")),
+                            source));
+
+    const CompilerRun run = runCompiler(scripting, plugins.path(),
+                                        {QDir::toNativeSeparators(source), QStringLiteral("-o") + QDir::toNativeSeparators(output)});
+    ASSERT_TRUE(run.failure.isEmpty()) << shown(run);
+    EXPECT_EQ(0, run.exitCode) << shown(run);
+    EXPECT_EQ(QStringList(), matching(run.lines, kErrorOrWarning)) << shown(run);
+    QString whyNot;
+    const std::optional<AmxxPlugin> plugin = readAmxx(fileContents(output), &whyNot);
+    ASSERT_TRUE(plugin) << whyNot.toStdString() << '\n' << shown(run);
+    EXPECT_TRUE(plugin->publics.contains(QStringLiteral("AdminMenuCommand")));
 }
 
 struct FaultySource {
