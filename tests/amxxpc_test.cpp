@@ -38,8 +38,9 @@ struct Version {
     // The first line a compiler of the version prints, whatever it is asked;
     // 1.8.2 calls itself 1.8.1-300, as its source says.
     const char* banner;
-    // 1.8.2 exits 0 after errors too.
-    int exitCodeOnErrors;
+    // How a failed run exits: 1.8.2 exits 0 after errors, and without its
+    // library, too.
+    int failureExitCode;
 };
 
 const Version kVersions[] = {
@@ -120,12 +121,15 @@ QStringList matching(const QStringList& lines, const QRegularExpression& pattern
     return found;
 }
 
-// Copies a compiler's folder, its include/ too, into `to`.
-bool copyFolder(const QDir& from, const QString& to)
+// Copies a compiler's folder, its include/ too, into `to`, all but an entry
+// named `leftOut`.
+bool copyFolder(const QDir& from, const QString& to, const QString& leftOut = {})
 {
     if (!QDir().mkpath(to))
         return false;
     for (const QFileInfo& entry : from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.fileName() == leftOut)
+            continue;
         const QString target = QDir(to).filePath(entry.fileName());
         if (entry.isDir() ? !copyFolder(QDir(entry.filePath()), target) : !QFile::copy(entry.filePath(), target))
             return false;
@@ -216,6 +220,28 @@ TEST_P(Amxxpc, CompilesInFoldersWithSpacesAndBrackets)
     EXPECT_TRUE(plugin->publics.contains(QStringLiteral("AdminMenuCommand")));
 }
 
+// A compiler whose library is not beside it loads none from elsewhere: it
+// says so instead of its banner, and fails.
+TEST_P(Amxxpc, WithoutItsLibrarySaysSoAndFails)
+{
+    const std::optional<QDir> folder = compilerFolder(GetParam());
+    if (!folder)
+        return;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QDir scripting(QDir(work.path()).filePath(QStringLiteral("scripting")));
+    ASSERT_TRUE(copyFolder(*folder, scripting.path(), kLibraryName));
+    const QString source = QDir(work.path()).filePath(QStringLiteral("vip.sma"));
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIPMENU_GOLDEN_DIR)).filePath(QStringLiteral("untouched_definition.sma")),
+                            source));
+
+    const CompilerRun run = runCompiler(scripting, work.path(), {QDir::toNativeSeparators(source)});
+    ASSERT_TRUE(run.failure.isEmpty()) << shown(run);
+    EXPECT_EQ(GetParam().failureExitCode, run.exitCode) << shown(run);
+    EXPECT_TRUE(run.lines.value(0).startsWith(QStringLiteral("compiler failed to instantiate: "))) << shown(run);
+    EXPECT_FALSE(QFileInfo::exists(QDir(work.path()).filePath(QStringLiteral("vip.amxx"))));
+}
+
 struct FaultySource {
     const char* name;
     QByteArray source;
@@ -246,7 +272,7 @@ TEST_P(Amxxpc, ReportsErrorsWithTheirLineAndWritesNoPlugin)
         const CompilerRun run = runCompiler(*folder, work.path(),
                                     {QDir::toNativeSeparators(source), QStringLiteral("-o") + QDir::toNativeSeparators(output)});
         ASSERT_TRUE(run.failure.isEmpty()) << shown(run);
-        EXPECT_EQ(GetParam().exitCodeOnErrors, run.exitCode) << shown(run);
+        EXPECT_EQ(GetParam().failureExitCode, run.exitCode) << shown(run);
         EXPECT_EQ(QStringList{QDir::toNativeSeparators(source) + faulty.message}, matching(run.lines, kErrorOrWarning))
             << shown(run);
         EXPECT_FALSE(run.lines.contains(QStringLiteral("Done."))) << shown(run);
