@@ -35,8 +35,9 @@ constexpr int kCompileTimeoutMs = 60'000;
 
 struct Version {
     const char* name;
-    // The first line a compiler of the version prints, whatever it is asked;
-    // 1.8.2 calls itself 1.8.1-300, as its source says.
+    // The first line a compiler of the version prints once it has loaded its
+    // library, whatever it is asked; 1.8.2 calls itself 1.8.1-300, as its
+    // source says.
     const char* banner;
     // How a failed run exits: 1.8.2 exits 0 after errors, and without its
     // library, too.
