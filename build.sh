@@ -46,8 +46,9 @@ windows_packages+=(qt6-translations-l10n)
 # are cross-built against.
 windows_packages+=(libz-mingw-w64-dev)
 # unzip for the tests of the zip; the window test's X server, its key presses
-# and screenshots; Wine's fonts, Tahoma among them.
-windows_test_tools=(unzip xvfb xdotool imagemagick fonts-wine)
+# and screenshots; Wine's fonts, Tahoma among them; Python, which compares the
+# Windows AMX Mod X compilers' plugins with the Linux ones'.
+windows_test_tools=(unzip xvfb xdotool imagemagick fonts-wine python3)
 
 # Qt for MinGW: a folder holding a Qt 6.4 or newer built for Windows x64 with
 # MinGW (its bin, lib and plugins), or a .tar.xz of one such folder, which is
