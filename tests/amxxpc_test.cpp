@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -72,8 +73,9 @@ std::optional<QDir> compilerFolder(const Version& version)
     return std::nullopt;
 }
 
+// A run: the exit code, the output's lines, and what went wrong when it did
+// not end by itself.
 struct CompilerRun {
-    bool finished = false;
     int exitCode = -1;
     QStringList lines;
     QString failure;
@@ -91,8 +93,7 @@ CompilerRun runCompiler(const QDir& folder, const QString& workingFolder, const 
     // Given no file, a compiler waits for a key after its usage text.
     process.closeWriteChannel();
     CompilerRun run;
-    run.finished = process.waitForFinished(kCompileTimeoutMs);
-    if (!run.finished) {
+    if (!process.waitForFinished(kCompileTimeoutMs)) {
         run.failure = process.error() == QProcess::FailedToStart
                           ? QStringLiteral("cannot start: %1").arg(process.errorString())
                           : QStringLiteral("no answer in %1 ms").arg(kCompileTimeoutMs);
