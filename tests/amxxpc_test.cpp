@@ -222,6 +222,32 @@ TEST_P(Amxxpc, CompilesInFoldersWithSpacesAndBrackets)
     EXPECT_TRUE(plugin->publics.contains(QStringLiteral("AdminMenuCommand")));
 }
 
+// The compilers take their arguments in the system's ANSI code page, which
+// on Windows need not hold Cyrillic (Wine's does not under LANG=C.UTF-8), but
+// the working folder is set whole: run in the plugin's own folder, a bare
+// name reaches them whatever the folder is called.
+TEST_P(Amxxpc, CompilesAPluginInACyrillicFolderByItsBareName)
+{
+    const std::optional<QDir> folder = compilerFolder(GetParam());
+    if (!folder)
+        return;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QDir plugins(QDir(work.path()).filePath(QStringLiteral("Плагины сервера")));
+    ASSERT_TRUE(plugins.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIPMENU_GOLDEN_DIR)).filePath(QStringLiteral("every_ability.sma")),
+                            plugins.filePath(QStringLiteral("vip.sma"))));
+
+    const CompilerRun run = runCompiler(*folder, plugins.path(), {QStringLiteral("vip.sma"), QStringLiteral("-ovip.amxx")});
+    ASSERT_TRUE(run.failure.isEmpty()) << shown(run);
+    EXPECT_EQ(0, run.exitCode) << shown(run);
+    EXPECT_EQ(QStringList(), matching(run.lines, kErrorOrWarning)) << shown(run);
+    QString whyNot;
+    const std::optional<AmxxPlugin> plugin = readAmxx(fileContents(plugins.filePath(QStringLiteral("vip.amxx"))), &whyNot);
+    ASSERT_TRUE(plugin) << whyNot.toStdString() << '\n' << shown(run);
+    EXPECT_TRUE(plugin->natives.contains(QStringLiteral("cs_set_user_money")));
+}
+
 // A compiler whose library is not beside it loads none from elsewhere: it
 // says so instead of its banner, and fails.
 TEST_P(Amxxpc, WithoutItsLibrarySaysSoAndFails)
