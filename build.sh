@@ -42,9 +42,13 @@ windows_packages=(
 )
 # Qt's Russian translation, which the zip ships from Debian's package.
 windows_packages+=(qt6-translations-l10n)
+# zlib for MinGW, which the AMX Mod X compilers that the Windows suite runs
+# are cross-built against.
+windows_packages+=(libz-mingw-w64-dev)
 # unzip for the tests of the zip; the window test's X server, its key presses
-# and screenshots; Wine's fonts, Tahoma among them.
-windows_test_tools=(unzip xvfb xdotool imagemagick fonts-wine)
+# and screenshots; Wine's fonts, Tahoma among them; Python, which compares the
+# Windows AMX Mod X compilers' plugins with the Linux ones'.
+windows_test_tools=(unzip xvfb xdotool imagemagick fonts-wine python3)
 
 # Qt for MinGW: a folder holding a Qt 6.4 or newer built for Windows x64 with
 # MinGW (its bin, lib and plugins), or a .tar.xz of one such folder, which is
@@ -137,6 +141,26 @@ windows_build() {
     cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_PREFIX_PATH="$qt;$gtest" "${host[@]}"
     cmake --build build-windows --parallel "$(nproc)"
+    windows_compilers
+}
+
+# The AMX Mod X compilers for Windows that the Windows suite runs, built from
+# the sources beside the project (VIPMENU_AMXX_DIR, else ../shared/amxx, as
+# for the Linux ones) into build-windows/amxx/<version>/; a version already
+# built from the same sources is kept. Without the sources the compile tests
+# skip, saying why, unless VIPMENU_REQUIRE_AMXX=1 (as in CI) makes that a
+# failure.
+windows_compilers() {
+    local sources=${VIPMENU_AMXX_DIR:-../shared/amxx}
+    if [ ! -d "$sources/src" ]; then
+        if [ "${VIPMENU_REQUIRE_AMXX:-}" = 1 ]; then
+            echo "VIPMENU_REQUIRE_AMXX=1, but there are no AMX Mod X sources in $sources/src (set VIPMENU_AMXX_DIR)." >&2
+            exit 1
+        fi
+        echo "Windows AMX Mod X compilers skipped: no sources in $sources/src (set VIPMENU_AMXX_DIR)." >&2
+        return
+    fi
+    JOBS=$(nproc) tools/windows/build-amxxpc build-windows/amxx "$sources"
 }
 
 # The Windows tests, each a Windows program in Wine, in a Wine prefix of
