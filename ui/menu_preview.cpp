@@ -108,7 +108,7 @@ QList<QList<MenuTextRun>> undrawnStretches(const QList<MenuTextRun>& runs)
         }
         const bool starts = run == runs.cbegin() || std::prev(run)->fate != run->fate;
         if (starts)
-            stretches.append({});
+            stretches.append(QList<MenuTextRun>());
         MenuTextRun shown = *run;
         shown.fate = MenuTextFate::Drawn;
         if (starts && run->line == lastDrawnLine)
