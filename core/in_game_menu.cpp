@@ -468,3 +468,67 @@ InGameMenuReading inGameMenuReading(const QList<MenuTextRun>& runs,
     }
     return reading;
 }
+
+namespace {
+
+// The format of the menu's line for `entry` (0 the title) in `state`, with
+// the text still to be placed at its "$label$".
+QString lineFormat(const MenuDefinition& definition, int entry, InGameMenuState state)
+{
+    if (entry == 0)
+        return kMenuTitleFormat.toString().replace(QStringLiteral("$title$"), QStringLiteral("$label$"));
+    const int i = entry - 1;
+    QString format = state == InGameMenuState::EveryEntryClosed
+                         ? kMenuUnavailableEntryFormat.toString()
+                               .replace(QStringLiteral("$roundWord$"), menuRoundWord(i).toString())
+                               .replace(QStringLiteral("%d"), QString::number(shownRounds(definition.entries[i])))
+                         : kMenuEntryFormat.toString();
+    return format.replace(QStringLiteral("$n$"), QString::number(entry));
+}
+
+InGameTextLoss lossOnItsLine(QStringView format, QStringView text)
+{
+    const qsizetype hole = format.indexOf(u"$label$");
+    const qsizetype room = kMenuBufferCells - 1;
+    const QString whole = format.left(hole).toString().append(text).append(format.sliced(hole + 7));
+    QByteArray line = formatted(whole, room);
+    // show_menu sends the text up to its first zero byte.
+    if (const qsizetype zero = line.indexOf('\0'); zero >= 0)
+        line.truncate(zero);
+    const qsizetype begin = std::min(line.size(), formatted(format.left(hole), room).size());
+    const qsizetype end = std::min(line.size(), begin + formatted(text, room).size());
+
+    InGameTextLoss loss;
+    loss.sendsPieceEnd = line.sliced(begin, end - begin).contains('\xFF');
+    const QList<bool> past = pastRunLimit(line);
+    DrawState state;
+    int characters = 0;
+    for (qsizetype at = 0; at < end; ++at) {
+        const bool text = readByte(state, line[at]) == ByteRole::Text;
+        if (at < begin || !text)
+            continue;
+        if (past[at]) {
+            loss.charactersBeforeRunLimit = characters;
+            break;
+        }
+        characters += (std::uint8_t(line[at]) & 0xC0) != 0x80;
+    }
+    return loss;
+}
+
+} // namespace
+
+InGameTextLoss inGameTextLoss(const MenuDefinition& definition, int entry)
+{
+    const QString text = pawnStringText(entry == 0 ? definition.title : definition.entries[entry - 1].label,
+                                        PawnLiteral::FormatString);
+    InGameTextLoss loss;
+    for (const InGameMenuState state : {InGameMenuState::EveryEntryAvailable, InGameMenuState::EveryEntryClosed}) {
+        const InGameTextLoss inState = lossOnItsLine(lineFormat(definition, entry, state), text);
+        loss.sendsPieceEnd = loss.sendsPieceEnd || inState.sendsPieceEnd;
+        if (inState.charactersBeforeRunLimit >= 0
+            && (loss.charactersBeforeRunLimit < 0 || inState.charactersBeforeRunLimit < loss.charactersBeforeRunLimit))
+            loss.charactersBeforeRunLimit = inState.charactersBeforeRunLimit;
+    }
+    return loss;
+}

@@ -163,3 +163,17 @@ struct InGameMenuReading {
 };
 InGameMenuReading inGameMenuReading(const QList<MenuTextRun>& runs,
                                     const std::function<qreal(QStringView)>& width = {});
+
+// What the client loses of one text of the menu, the title or a label, read
+// on its own line in either state, wherever the line falls in the menu.
+struct InGameTextLoss {
+    // How many of the text's characters the client draws before the first
+    // it does not draw because that character's run passes kMenuRunLimit
+    // bytes; of the two states, the one that draws fewer. -1 when it draws
+    // them all (a blank after the text may still be lost).
+    int charactersBeforeRunLimit = -1;
+    // The text sends a byte 0xFF, which ends its piece of the menu.
+    bool sendsPieceEnd = false;
+};
+// `entry` is 0 for the title, 1..9 for that entry's label.
+InGameTextLoss inGameTextLoss(const MenuDefinition& definition, int entry);
