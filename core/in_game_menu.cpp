@@ -12,8 +12,9 @@ namespace {
 // literal, up to `room` bytes: the cells the compiler stores for the literal,
 // each as the byte the server cuts it to, up to a cell 0, which ends the
 // format; "%%" is one '%'. It is the only directive left, the figure standing
-// in place of %d already; any other '%' is kept as it is.
-QByteArray formatted(QStringView format, qsizetype room)
+// in place of %d already; any other '%' is kept as it is. `endedByZero`, when
+// given, tells whether a cell 0 ended the format.
+QByteArray formatted(QStringView format, qsizetype room, bool* endedByZero = nullptr)
 {
     const QByteArray source = pluginSourceLineBytes(format);
     PawnLiteralCells cells(source);
@@ -26,6 +27,8 @@ QByteArray formatted(QStringView format, qsizetype room)
             break;
         if (*cell == 0) {
             percent = false;
+            if (endedByZero)
+                *endedByZero = true;
             break;
         }
         if (percent) {
@@ -486,17 +489,22 @@ QString lineFormat(const MenuDefinition& definition, int entry, InGameMenuState 
     return format.replace(QStringLiteral("$n$"), QString::number(entry));
 }
 
-InGameTextLoss lossOnItsLine(QStringView format, QStringView text)
+// `text` is what formatex writes for the text alone; `endsFormat` that a
+// cell 0 in it ends the line's format there.
+InGameTextLoss lossOnItsLine(QStringView format, const QByteArray& text, bool endsFormat)
 {
     const qsizetype hole = format.indexOf(u"$label$");
     const qsizetype room = kMenuBufferCells - 1;
-    const QString whole = format.left(hole).toString().append(text).append(format.sliced(hole + 7));
-    QByteArray line = formatted(whole, room);
+    const QByteArray before = formatted(format.left(hole), room);
+    QByteArray line = before + text;
+    if (!endsFormat)
+        line += formatted(format.sliced(hole + 7), room);
+    line.truncate(room);
     // show_menu sends the text up to its first zero byte.
     if (const qsizetype zero = line.indexOf('\0'); zero >= 0)
         line.truncate(zero);
-    const qsizetype begin = std::min(line.size(), formatted(format.left(hole), room).size());
-    const qsizetype end = std::min(line.size(), begin + formatted(text, room).size());
+    const qsizetype begin = std::min(line.size(), before.size());
+    const qsizetype end = std::min(line.size(), begin + text.size());
 
     InGameTextLoss loss;
     loss.sendsPieceEnd = line.sliced(begin, end - begin).contains('\xFF');
@@ -520,11 +528,14 @@ InGameTextLoss lossOnItsLine(QStringView format, QStringView text)
 
 InGameTextLoss inGameTextLoss(const MenuDefinition& definition, int entry)
 {
-    const QString text = pawnStringText(entry == 0 ? definition.title : definition.entries[entry - 1].label,
-                                        PawnLiteral::FormatString);
+    // The text is escaped and read once: it is the same in both forms.
+    bool endsFormat = false;
+    const QByteArray text = formatted(
+        pawnStringText(entry == 0 ? definition.title : definition.entries[entry - 1].label, PawnLiteral::FormatString),
+        kMenuBufferCells - 1, &endsFormat);
     InGameTextLoss loss;
     for (const InGameMenuState state : {InGameMenuState::EveryEntryAvailable, InGameMenuState::EveryEntryClosed}) {
-        const InGameTextLoss inState = lossOnItsLine(lineFormat(definition, entry, state), text);
+        const InGameTextLoss inState = lossOnItsLine(lineFormat(definition, entry, state), text, endsFormat);
         loss.sendsPieceEnd = loss.sendsPieceEnd || inState.sendsPieceEnd;
         if (inState.charactersBeforeRunLimit >= 0
             && (loss.charactersBeforeRunLimit < 0 || inState.charactersBeforeRunLimit < loss.charactersBeforeRunLimit))
