@@ -72,11 +72,12 @@ inline constexpr int kMenuRunLimit = 79;
 // pieces joined, and of that the first kInGameMenuLimit bytes.
 QByteArray inGameMenuClientText(QByteArrayView text);
 
-// How many bytes of what the client holds the player can see as characters:
-// all of them, but where the kInGameMenuLimit cut falls inside a UTF-8
-// character, the character's first bytes are kept but cannot show as that
-// character. What Counter-Strike's own client then draws is not known
-// (nothing, or a stray mark), so those bytes are counted as not seen.
+// Of a menu text sent, how many bytes the client holds and the player can
+// see as characters: all it holds (inGameMenuClientText), but where the
+// kInGameMenuLimit cut falls inside a UTF-8 character, the character's first
+// bytes are kept but cannot show as that character. What Counter-Strike's
+// own client then draws is not known (nothing, or a stray mark), so those
+// bytes are counted as not seen.
 qsizetype inGameMenuSeenBytes(QByteArrayView text);
 
 // The colours of the client's menu codes; white at the start of a menu.
@@ -101,7 +102,9 @@ enum class MenuTextFate {
 };
 
 // A stretch of text the client draws in one go: between two codes or line
-// ends, in one colour.
+// ends, in one colour. A run the client draws only in part is split where
+// its fate changes, and a run that spans the end of a piece where the rest
+// of the piece lies between.
 struct MenuTextRun {
     QString text;
     MenuColour colour = MenuColour::White;
