@@ -5,6 +5,7 @@
 #include "qt_printers.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -110,19 +111,25 @@ TEST_F(MenuPreviewWindow, IsAWindowAndThePictureHasItsOwnName)
 
 // The client lays each \R's text from the middle leftwards, so two of them
 // overlap: the one reaching further left on the screen reads first. "ШШШШ"
-// is the wider of the two in the picture's font, though it has fewer
-// letters.
-TEST_F(MenuPreviewWindow, ReadsALineWithTwoRightAlignedRunsLeftToRight)
+// is the wider of the two in any real font, though it has fewer letters.
+TEST_F(MenuPreviewWindow, ReadsOverlappingRightAlignedRunsWidestOnTheScreenFirst)
 {
     MenuPreview* preview = open();
     ASSERT_NE(preview, nullptr);
+    const QFontMetricsF metrics(picture(preview)->font());
+    if (metrics.horizontalAdvance(QStringLiteral("iiiiiiii")) >= metrics.horizontalAdvance(QStringLiteral("ШШШШ")))
+        GTEST_SKIP() << "no font here draws 'i' narrower than 'Ш'";
     preview->setState(InGameMenuState::EveryEntryAvailable);
     typeInto("pn2", "\\Riiiiiiii\\RШШШШ");
     EXPECT_TRUE(heard(picture(preview)).contains(u"\n2. ШШШШ (поверх: iiiiiiii)\n"))
         << heard(picture(preview)).toStdString();
+}
 
-    // In the closed form the label's blank and "Ждите" go with the second.
-    preview->setState(InGameMenuState::EveryEntryClosed);
+// In the closed form the label's blank and "Ждите" go with the second \R.
+TEST_F(MenuPreviewWindow, ReadsALineWithTwoRightAlignedRunsLeftToRight)
+{
+    MenuPreview* preview = open();
+    ASSERT_NE(preview, nullptr);
     typeInto("pn2", "A\\RB\\RC");
     EXPECT_TRUE(heard(picture(preview)).contains(u"\n2.A Ждите 0 раунд(ов) C (поверх: B)\n"))
         << heard(picture(preview)).toStdString();

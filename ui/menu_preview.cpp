@@ -198,12 +198,16 @@ void MenuPicture::paintEvent(QPaintEvent*)
     painter.setFont(hud);
     const double lineHeight = kLineStep * scale;
     const QFontMetricsF metrics(hud);
-    // A run's end the client does not draw: a short upright wedge at the
-    // point where its drawn part stops.
+    // A run's end the client does not draw: a short upright bar at the point
+    // where its drawn part stops, on whole pixels, so that it keeps its
+    // colour wherever it falls.
     const auto markCut = [&](double x, double baseline) {
         painter.save();
-        painter.setPen(QPen(cutColour, std::max(1.0, 1.5 * scale)));
-        painter.drawLine(QPointF(x, baseline + metrics.descent()), QPointF(x, baseline - metrics.ascent()));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const int barWidth = std::max(1, int(std::lround(1.5 * scale)));
+        painter.fillRect(QRect(int(std::lround(x)), int(std::lround(baseline - metrics.ascent())), barWidth,
+                               std::max(1, int(std::lround(metrics.height())))),
+                         cutColour);
         painter.restore();
     };
     QList<MenuTextRun> drawn;

@@ -10,7 +10,7 @@ class QLabel;
 class QRadioButton;
 
 // The menu as the game client draws it, on a game-like 4:3 screen: the runs
-// of an InGameMenu in their colours, a red upright mark where a run's end
+// of an InGameMenu in their colours, a red upright bar where a run's end
 // past its byte limit is not drawn, and below a marked line, faint, what the
 // client does not draw (those run ends, the rest of a piece after 0xFF, the
 // text past the cut). Only paints; the model makes the runs. A screen reader
