@@ -123,7 +123,6 @@ QList<QList<MenuTextRun>> undrawnStretches(const QList<MenuTextRun>& runs)
 
 } // namespace
 
-
 MenuPicture::MenuPicture(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MenuPicture"));
@@ -147,7 +146,7 @@ void MenuPicture::setMenu(InGameMenu menu)
 
 QString MenuPicture::reading() const
 {
-    // Runs are ordered by their width in the picture's own font.
+    // Overlapping \R text reads widest first, as wide as the picture draws it.
     const QFontMetricsF metrics(hudFont(kFontPixels, true));
     const InGameMenuReading lines = inGameMenuReading(
         menu_.runs, [&metrics](QStringView text) { return metrics.horizontalAdvance(drawable(text.toString())); });
