@@ -8,6 +8,7 @@
 #include "golden_definitions.h"
 #include "in_game_menu.h"
 #include "menu_definition.h"
+#include "menu_warnings.h"
 #include "plugin_source_generator.h"
 #include "plugin_source_reader.h"
 #include "source_file_writer.h"
@@ -49,7 +50,7 @@ bool saveInOneWrite(const QByteArray& bytes, const QString& path)
     const bool ok = io.keepAccessRights(temporary.handle, path) == 0 &&
                     io.write(temporary.handle, bytes.constData(), bytes.size(), written) == 0 &&
                     written == bytes.size() && io.sync(temporary.handle) == 0;
-    return io.close(temporary.handle) == 0 && ok && io.replace(temporary.path, path) == 0;
+    return io.close(temporary.handle) == 0 && ok && io.replace(temporary.path, path).error == 0;
 }
 
 // Generation plus save of the definition with every ability, and the floor: the same bytes
@@ -146,6 +147,19 @@ void CountMenuBytesLongLabels(benchmark::State& state)
     countLabelBytes(state);
 }
 BENCHMARK(CountMenuBytesLongLabels)->RangeMultiplier(10)->Range(kSmallestLabel, kLargestLabel)->UseRealTime();
+
+// The warnings on every keystroke: each text read on its own line in both
+// forms for what the client does not draw of it, and the round counts.
+void MenuWarningsLongLabels(benchmark::State& state)
+{
+    const MenuDefinition definition = definitionWithLabels(state.range(0));
+    std::array<QString, kEntryCount> weapons;
+    weapons.fill(kPickerPrompt.toString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(menuWarnings(definition, weapons));
+    countLabelBytes(state);
+}
+BENCHMARK(MenuWarningsLongLabels)->RangeMultiplier(10)->Range(kSmallestLabel, kLargestLabel)->UseRealTime();
 
 // The preview's model on every keystroke while its window is open: the text
 // of the form shown, the client's cut and the runs, of the longest form.

@@ -12,8 +12,9 @@ namespace {
 // literal, up to `room` bytes: the cells the compiler stores for the literal,
 // each as the byte the server cuts it to, up to a cell 0, which ends the
 // format; "%%" is one '%'. It is the only directive left, the figure standing
-// in place of %d already; any other '%' is kept as it is.
-QByteArray formatted(QStringView format, qsizetype room)
+// in place of %d already; any other '%' is kept as it is. `endedByZero`, when
+// given, tells whether a cell 0 ended the format.
+QByteArray formatted(QStringView format, qsizetype room, bool* endedByZero = nullptr)
 {
     const QByteArray source = pluginSourceLineBytes(format);
     PawnLiteralCells cells(source);
@@ -26,6 +27,8 @@ QByteArray formatted(QStringView format, qsizetype room)
             break;
         if (*cell == 0) {
             percent = false;
+            if (endedByZero)
+                *endedByZero = true;
             break;
         }
         if (percent) {
@@ -135,11 +138,51 @@ int inGameMenuBytes(const MenuDefinition& definition)
     return int(inGameMenuText(definition, InGameMenuState::EveryEntryClosed).size());
 }
 
+namespace {
+
+// The indexes in `text` of the bytes the client stores, in order, before the
+// kInGameMenuLimit cut: each piece's bytes before its first 0xFF.
+QList<qsizetype> receivedBytes(QByteArrayView text)
+{
+    QList<qsizetype> received;
+    received.reserve(text.size());
+    for (qsizetype piece = 0; piece < text.size(); piece += kMenuPieceBytes) {
+        const qsizetype end = std::min<qsizetype>(text.size(), piece + kMenuPieceBytes);
+        for (qsizetype at = piece; at < end && std::uint8_t(text[at]) != 0xFF; ++at)
+            received.append(at);
+    }
+    return received;
+}
+
+QByteArray joined(QByteArrayView text, const QList<qsizetype>& received)
+{
+    QByteArray bytes;
+    bytes.reserve(received.size());
+    for (const qsizetype at : received)
+        bytes += text[at];
+    return bytes;
+}
+
+// Of the bytes received, those the player sees as characters.
+qsizetype seenOf(QByteArrayView received)
+{
+    if (received.size() <= kInGameMenuLimit)
+        return received.size();
+    return kInGameMenuLimit - incompleteUtf8Tail(received.first(kInGameMenuLimit));
+}
+
+} // namespace
+
+QByteArray inGameMenuClientText(QByteArrayView text)
+{
+    QByteArray client = joined(text, receivedBytes(text));
+    client.truncate(kInGameMenuLimit);
+    return client;
+}
+
 qsizetype inGameMenuSeenBytes(QByteArrayView text)
 {
-    if (text.size() <= kInGameMenuLimit)
-        return text.size();
-    return kInGameMenuLimit - incompleteUtf8Tail(text.first(kInGameMenuLimit));
+    return seenOf(joined(text, receivedBytes(text)));
 }
 
 MenuRgb menuColourRgb(MenuColour colour)
@@ -159,122 +202,344 @@ MenuRgb menuColourRgb(MenuColour colour)
 
 namespace {
 
-// The client's drawing state, carried from one stretch of text to the next.
+// The client's drawing state, carried from one byte to the next.
 struct DrawState {
     MenuColour colour = MenuColour::White;
     int line = 0;
     bool rightAligned = false;
     // A \R seen, and no run drawn after it yet.
     bool atMiddle = false;
+    // A backslash read: the next byte is its code.
+    bool inCode = false;
+    // The last byte read was text: the next text byte goes on with its run.
+    bool inRun = false;
 };
 
-// Reads `text` as the client reads a menu, from `state` on, appending its
-// runs.
-void appendRuns(QList<MenuTextRun>& runs, QByteArrayView text, DrawState& state, bool seen)
+enum class ByteRole { Code, LineEnd, Text };
+
+// Reads one byte as ParseEscapeToken and CHudMenu::Draw do.
+ByteRole readByte(DrawState& state, char byte)
 {
-    qsizetype at = 0;
-    while (at < text.size()) {
-        const char c = text[at];
-        if (c == '\\') {
-            if (at + 1 == text.size())
-                break;
-            switch (text[at + 1]) {
-            case 'w':
-                state.colour = MenuColour::White;
-                break;
-            case 'd':
-                state.colour = MenuColour::Grey;
-                break;
-            case 'y':
-                state.colour = MenuColour::Yellow;
-                break;
-            case 'r':
-                state.colour = MenuColour::Red;
-                break;
-            case 'R':
-                state.rightAligned = true;
-                state.atMiddle = true;
-                break;
-            }
-            at += 2;
-        } else if (c == '\n') {
-            ++state.line;
-            state.rightAligned = false;
-            state.atMiddle = false;
-            ++at;
-        } else {
-            qsizetype end = at;
-            while (end < text.size() && text[end] != '\\' && text[end] != '\n')
-                ++end;
-            runs.append({QString::fromUtf8(text.sliced(at, end - at)), state.colour, state.line, state.rightAligned,
-                         state.atMiddle, seen});
-            state.atMiddle = false;
-            at = end;
+    if (state.inCode) {
+        state.inCode = false;
+        switch (byte) {
+        case 'w':
+            state.colour = MenuColour::White;
+            break;
+        case 'd':
+            state.colour = MenuColour::Grey;
+            break;
+        case 'y':
+            state.colour = MenuColour::Yellow;
+            break;
+        case 'r':
+            state.colour = MenuColour::Red;
+            break;
+        case 'R':
+            state.rightAligned = true;
+            state.atMiddle = true;
+            break;
         }
+        return ByteRole::Code;
     }
+    state.inRun = byte != '\\' && byte != '\n';
+    if (byte == '\\') {
+        state.inCode = true;
+        return ByteRole::Code;
+    }
+    if (byte == '\n') {
+        ++state.line;
+        state.rightAligned = false;
+        state.atMiddle = false;
+        return ByteRole::LineEnd;
+    }
+    return ByteRole::Text;
 }
 
-// A line's runs as read left to right: those on the left in order, then
-// each \R's runs, which the client lays from the middle leftwards.
-QString readLine(QList<MenuTextRun>::const_iterator begin, QList<MenuTextRun>::const_iterator end)
+// For each byte of `bytes`, read from the start of a menu, whether it lies
+// past its run's first kMenuRunLimit bytes, or in a character that does.
+QList<bool> pastRunLimit(QByteArrayView bytes)
 {
-    QString left, right, block;
-    for (auto run = begin; run != end; ++run) {
+    QList<bool> past(bytes.size(), false);
+    DrawState state;
+    qsizetype runStart = -1;
+    const auto endRun = [&](qsizetype end) {
+        if (runStart < 0)
+            return;
+        if (end - runStart > kMenuRunLimit) {
+            const qsizetype drawn = kMenuRunLimit - incompleteUtf8Tail(bytes.sliced(runStart, kMenuRunLimit));
+            std::fill(past.begin() + runStart + drawn, past.begin() + end, true);
+        }
+        runStart = -1;
+    };
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const bool goesOn = state.inRun;
+        if (readByte(state, bytes[at]) != ByteRole::Text) {
+            endRun(at);
+        } else if (!goesOn) {
+            endRun(at);
+            runStart = at;
+        }
+    }
+    endRun(bytes.size());
+    return past;
+}
+
+// Gathers the text bytes into runs: a byte goes on with the last run when it
+// goes on with the client's run, in the same stream, state and fate.
+class RunBuilder {
+public:
+    void add(char byte, const DrawState& state, bool startsRun, MenuTextFate fate, int stream)
+    {
+        const bool fromMiddle = startsRun && state.atMiddle;
+        if (startsRun || runs_.isEmpty() || stream != stream_ || fate != runs_.back().fate) {
+            runs_.append({{}, state.colour, state.line, state.rightAligned, fromMiddle, fate});
+            bytes_.append(QByteArray());
+            stream_ = stream;
+        }
+        bytes_.back() += byte;
+    }
+
+    QList<MenuTextRun> take()
+    {
+        for (qsizetype i = 0; i < runs_.size(); ++i)
+            runs_[i].text = QString::fromUtf8(bytes_[i]);
+        return std::move(runs_);
+    }
+
+private:
+    QList<MenuTextRun> runs_;
+    QList<QByteArray> bytes_;
+    int stream_ = -1;
+};
+
+// Reads one byte in `state`, and adds it to `runs` when it is text.
+void readInto(RunBuilder& runs, DrawState& state, char byte, MenuTextFate fate, int stream)
+{
+    const bool goesOn = state.inRun;
+    if (readByte(state, byte) != ByteRole::Text)
+        return;
+    runs.add(byte, state, !goesOn, fate, stream);
+    state.atMiddle = false;
+}
+
+using RunIterator = QList<MenuTextRun>::const_iterator;
+
+bool endsOrStartsBlank(const QString& before, const QString& after)
+{
+    return before.back().isSpace() || after.front().isSpace();
+}
+
+// One \R's runs, which the client lays from right to left, read left to
+// right: the last first. Where two meet without a blank, one goes between.
+QString readRightAligned(RunIterator begin, RunIterator end)
+{
+    QString text;
+    for (auto run = end; run != begin;) {
+        --run;
+        if (!text.isEmpty() && !run->text.isEmpty() && !endsOrStartsBlank(text, run->text))
+            text += u' ';
+        text += run->text;
+    }
+    return text;
+}
+
+// A line's runs as the player reads them.
+QString readLine(RunIterator begin, RunIterator end, const std::function<qreal(QStringView)>& width)
+{
+    struct Block {
+        QString text;
+        qreal width = 0;
+    };
+    QString left;
+    QList<Block> blocks;
+    for (auto run = begin; run != end;) {
         if (!run->rightAligned) {
             left += run->text;
+            ++run;
             continue;
         }
-        if (run->fromMiddle) {
-            right += block;
-            block.clear();
-        }
-        block.prepend(run->text);
+        auto blockEnd = std::next(run);
+        while (blockEnd != end && blockEnd->rightAligned && !blockEnd->fromMiddle)
+            ++blockEnd;
+        qreal blockWidth = 0;
+        for (auto part = run; part != blockEnd; ++part)
+            blockWidth += width(part->text);
+        // Blanks at the middle, where a block ends, show as nothing.
+        QString text = readRightAligned(run, blockEnd);
+        while (!text.isEmpty() && text.back().isSpace())
+            text.chop(1);
+        blocks.append({text, blockWidth});
+        run = blockEnd;
     }
-    right += block;
-    if (left.isEmpty() || right.isEmpty())
-        return left + right;
-    return left + u' ' + right;
+    // Every block ends at the middle: the widest begins furthest left.
+    std::stable_sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.width > b.width; });
+    QString line = left;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        if (i > 0)
+            line += QStringLiteral(" (поверх: %1)").arg(blocks[i].text);
+        else if (!line.isEmpty() && !line.back().isSpace() && !blocks[i].text.isEmpty())
+            line += u' ' + blocks[i].text;
+        else
+            line += blocks[i].text;
+    }
+    return line;
+}
+
+// The lines from `firstLine` to the last of the runs, blank ones too.
+void readLines(QStringList& lines, RunIterator begin, RunIterator end, int firstLine,
+               const std::function<qreal(QStringView)>& width)
+{
+    for (int line = firstLine; begin != end; ++line) {
+        const auto lineEnd = std::find_if(begin, end, [line](const MenuTextRun& run) { return run.line != line; });
+        lines.append(readLine(begin, lineEnd, width));
+        begin = lineEnd;
+    }
 }
 
 } // namespace
 
-QList<MenuTextRun> menuTextRuns(QByteArrayView text, qsizetype seenBytes)
+QList<MenuTextRun> menuTextRuns(QByteArrayView text)
 {
-    seenBytes = std::clamp<qsizetype>(seenBytes, 0, text.size());
-    QList<MenuTextRun> runs;
+    const QList<qsizetype> received = receivedBytes(text);
+    const QByteArray client = joined(text, received);
+    const qsizetype seen = seenOf(client);
+    const QList<bool> past = pastRunLimit(client);
+
+    RunBuilder runs;
     DrawState state;
-    appendRuns(runs, text.first(seenBytes), state, true);
-    appendRuns(runs, text.sliced(seenBytes), state, false);
-    return runs;
+    // Stream 0 is what the client reads; each stretch it never gets is read
+    // as a stream of its own.
+    int streams = 0;
+    qsizetype next = 0; // in `received`
+    for (qsizetype at = 0; at < text.size();) {
+        if (next < received.size() && received[next] == at) {
+            const MenuTextFate fate = next >= seen      ? MenuTextFate::PastCut
+                                      : past[next]      ? MenuTextFate::PastRunLimit
+                                                        : MenuTextFate::Drawn;
+            readInto(runs, state, text[at], fate, 0);
+            ++next;
+            ++at;
+            continue;
+        }
+        // `at` is a 0xFF, which ends its piece: nothing of it is drawn.
+        const qsizetype end = std::min<qsizetype>(text.size(), (at / kMenuPieceBytes + 1) * kMenuPieceBytes);
+        DrawState shadow = state;
+        ++streams;
+        for (++at; at < end; ++at)
+            readInto(runs, shadow, text[at], MenuTextFate::PieceEnded, streams);
+    }
+    return runs.take();
 }
 
 InGameMenu inGameMenu(const MenuDefinition& definition, InGameMenuState state)
 {
     InGameMenu menu;
     menu.text = inGameMenuText(definition, state);
+    menu.clientText = inGameMenuClientText(menu.text);
     menu.seenBytes = inGameMenuSeenBytes(menu.text);
-    menu.runs = menuTextRuns(menu.text, menu.seenBytes);
+    menu.runs = menuTextRuns(menu.text);
     return menu;
 }
 
-InGameMenuReading inGameMenuReading(const QList<MenuTextRun>& runs)
+InGameMenuReading inGameMenuReading(const QList<MenuTextRun>& runs,
+                                    const std::function<qreal(QStringView)>& width)
 {
+    const std::function<qreal(QStringView)> widthOf =
+        width ? width : [](QStringView text) { return qreal(text.size()); };
+    const auto drawn = [](const MenuTextRun& run) { return run.fate == MenuTextFate::Drawn; };
+    QList<MenuTextRun> drawnRuns;
+    std::copy_if(runs.cbegin(), runs.cend(), std::back_inserter(drawnRuns), drawn);
+
     InGameMenuReading reading;
-    const auto seenEnd = std::find_if(runs.begin(), runs.end(), [](const MenuTextRun& run) { return !run.seen; });
-    const int lastSeenLine = seenEnd == runs.begin() ? -1 : std::prev(seenEnd)->line;
-    // Every line from the first, blank ones too, up to the last with a run.
-    const auto readLines = [](QStringList& lines, auto begin, auto end, int firstLine) {
-        for (int line = firstLine; begin != end; ++line) {
-            const auto lineEnd = std::find_if(begin, end, [line](const MenuTextRun& run) { return run.line != line; });
-            lines.append(readLine(begin, lineEnd));
-            begin = lineEnd;
+    readLines(reading.seenLines, drawnRuns.cbegin(), drawnRuns.cend(), 0, widthOf);
+    int lastDrawnLine = -1;
+    for (auto run = runs.cbegin(); run != runs.cend();) {
+        if (drawn(*run)) {
+            lastDrawnLine = run->line;
+            ++run;
+            continue;
         }
-    };
-    readLines(reading.seenLines, runs.begin(), seenEnd, 0);
-    if (seenEnd != runs.end()) {
-        readLines(reading.unseenLines, seenEnd, runs.end(), seenEnd->line);
-        if (seenEnd->line == lastSeenLine)
-            reading.unseenLines.front().prepend(u'…');
+        const auto stretchEnd =
+            std::find_if(run, runs.cend(), [fate = run->fate](const MenuTextRun& r) { return r.fate != fate; });
+        QStringList lines;
+        readLines(lines, run, stretchEnd, run->line, widthOf);
+        if (run->line == lastDrawnLine)
+            lines.front().prepend(u'…');
+        reading.unseenLines += lines;
+        run = stretchEnd;
     }
     return reading;
+}
+
+namespace {
+
+// The format of the menu's line for `entry` (0 the title) in `state`, with
+// the text still to be placed at its "$label$".
+QString lineFormat(const MenuDefinition& definition, int entry, InGameMenuState state)
+{
+    if (entry == 0)
+        return kMenuTitleFormat.toString().replace(QStringLiteral("$title$"), QStringLiteral("$label$"));
+    const int i = entry - 1;
+    QString format = state == InGameMenuState::EveryEntryClosed
+                         ? kMenuUnavailableEntryFormat.toString()
+                               .replace(QStringLiteral("$roundWord$"), menuRoundWord(i).toString())
+                               .replace(QStringLiteral("%d"), QString::number(shownRounds(definition.entries[i])))
+                         : kMenuEntryFormat.toString();
+    return format.replace(QStringLiteral("$n$"), QString::number(entry));
+}
+
+// `text` is what formatex writes for the text alone; `endsFormat` that a
+// cell 0 in it ends the line's format there.
+InGameTextLoss lossOnItsLine(QStringView format, const QByteArray& text, bool endsFormat)
+{
+    const qsizetype hole = format.indexOf(u"$label$");
+    const qsizetype room = kMenuBufferCells - 1;
+    const QByteArray before = formatted(format.left(hole), room);
+    QByteArray line = before + text;
+    if (!endsFormat)
+        line += formatted(format.sliced(hole + 7), room);
+    line.truncate(room);
+    // show_menu sends the text up to its first zero byte.
+    if (const qsizetype zero = line.indexOf('\0'); zero >= 0)
+        line.truncate(zero);
+    const qsizetype begin = std::min(line.size(), before.size());
+    const qsizetype end = std::min(line.size(), begin + text.size());
+
+    InGameTextLoss loss;
+    loss.sendsPieceEnd = line.sliced(begin, end - begin).contains('\xFF');
+    const QList<bool> past = pastRunLimit(line);
+    DrawState state;
+    int characters = 0;
+    for (qsizetype at = 0; at < end; ++at) {
+        const bool text = readByte(state, line[at]) == ByteRole::Text;
+        if (at < begin || !text)
+            continue;
+        if (past[at]) {
+            loss.charactersBeforeRunLimit = characters;
+            break;
+        }
+        characters += (std::uint8_t(line[at]) & 0xC0) != 0x80;
+    }
+    return loss;
+}
+
+} // namespace
+
+InGameTextLoss inGameTextLoss(const MenuDefinition& definition, int entry)
+{
+    // The text is escaped and read once: it is the same in both forms.
+    bool endsFormat = false;
+    const QByteArray text = formatted(
+        pawnStringText(entry == 0 ? definition.title : definition.entries[entry - 1].label, PawnLiteral::FormatString),
+        kMenuBufferCells - 1, &endsFormat);
+    InGameTextLoss loss;
+    for (const InGameMenuState state : {InGameMenuState::EveryEntryAvailable, InGameMenuState::EveryEntryClosed}) {
+        const InGameTextLoss inState = lossOnItsLine(lineFormat(definition, entry, state), text, endsFormat);
+        loss.sendsPieceEnd = loss.sendsPieceEnd || inState.sendsPieceEnd;
+        if (inState.charactersBeforeRunLimit >= 0
+            && (loss.charactersBeforeRunLimit < 0 || inState.charactersBeforeRunLimit < loss.charactersBeforeRunLimit))
+            loss.charactersBeforeRunLimit = inState.charactersBeforeRunLimit;
+    }
+    return loss;
 }

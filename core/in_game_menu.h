@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The Half-Life client keeps this many bytes of a menu's text (its buffer
 // holds 512, the terminator included) and drops the rest.
 inline constexpr int kInGameMenuLimit = 511;
@@ -56,12 +58,26 @@ QByteArray inGameMenuText(const MenuDefinition& definition, InGameMenuState stat
 // window's size line.
 int inGameMenuBytes(const MenuDefinition& definition);
 
-// How many leading bytes of a menu text the client draws: all of them up to
-// kInGameMenuLimit. Where that cut falls inside a UTF-8 character, the
-// character's first bytes are kept but cannot show as that character: what
-// Counter-Strike's own client then draws is not known (nothing, or a stray
-// mark), so those bytes are counted as not seen, and the player is taken to
-// see only the whole characters before them.
+// AMX Mod X's UTIL_ShowMenu sends a menu in messages of this many bytes, each
+// one string, and the client appends each to what it holds. The client's
+// READ_STRING reads signed bytes and stops at -1 as at 0: a byte 0xFF ends
+// its own piece, and the next piece is still appended.
+inline constexpr int kMenuPieceBytes = 175;
+
+// The client (cl_dll/menu.cpp) copies each run into a buffer of 80 bytes and
+// draws at most this many of them.
+inline constexpr int kMenuRunLimit = 79;
+
+// What the client holds of a menu text: each piece up to its first 0xFF, the
+// pieces joined, and of that the first kInGameMenuLimit bytes.
+QByteArray inGameMenuClientText(QByteArrayView text);
+
+// Of a menu text sent, how many bytes the client holds and the player can
+// see as characters: all it holds (inGameMenuClientText), but where the
+// kInGameMenuLimit cut falls inside a UTF-8 character, the character's first
+// bytes are kept but cannot show as that character. What Counter-Strike's
+// own client then draws is not known (nothing, or a stray mark), so those
+// bytes are counted as not seen.
 qsizetype inGameMenuSeenBytes(QByteArrayView text);
 
 // The colours of the client's menu codes; white at the start of a menu.
@@ -72,8 +88,23 @@ struct MenuRgb {
 // The client's own: \w 255,255,255; \d 100,100,100; \y 255,210,64; \r 210,24,0.
 MenuRgb menuColourRgb(MenuColour colour);
 
+// Whether the client draws a stretch of the text sent, or why not.
+enum class MenuTextFate {
+    Drawn,
+    // Past the first kMenuRunLimit bytes of its run. Where that limit falls
+    // inside a UTF-8 character, the whole character counts as not drawn, as
+    // at the kInGameMenuLimit cut.
+    PastRunLimit,
+    // After a byte 0xFF in its piece; the 0xFF itself is in no run.
+    PieceEnded,
+    // Past what the client holds.
+    PastCut,
+};
+
 // A stretch of text the client draws in one go: between two codes or line
-// ends, in one colour.
+// ends, in one colour. A run the client draws only in part is split where
+// its fate changes, and a run that spans the end of a piece where the rest
+// of the piece lies between.
 struct MenuTextRun {
     QString text;
     MenuColour colour = MenuColour::White;
@@ -85,38 +116,67 @@ struct MenuTextRun {
     // reverse order on the screen.
     bool rightAligned = false;
     bool fromMiddle = false;
-    // False past the client's cut: the player does not see it.
-    bool seen = true;
+    MenuTextFate fate = MenuTextFate::Drawn;
 
     bool operator==(const MenuTextRun&) const = default;
 };
 
-// The runs the client draws for a menu text, as Half-Life's client
-// (cl_dll/menu.cpp) reads it: \w, \d, \y and \r set the colour of what
-// follows, across line ends too; \R right-aligns the rest of its line; a line
-// end ends that; a backslash with any other character, a line end included,
-// is dropped with it; a final backslash is dropped. The first `seenBytes`
-// are the text the client keeps and are read as it reads them; the rest is
-// read on from there with the colour reached, as the player would have seen
-// it, each run marked unseen. Only the text is read, so the cost is linear in
-// at most kMenuBufferCells bytes.
-QList<MenuTextRun> menuTextRuns(QByteArrayView text, qsizetype seenBytes);
+// The runs of a menu text as Half-Life's client (cl_dll/menu.cpp) reads
+// it: \w, \d, \y and \r set the colour of what follows, across line ends
+// too; \R right-aligns the rest of its line; a line end ends that; a
+// backslash with any other byte, a line end included, is dropped with it; a
+// final backslash is dropped. The client reads what it holds
+// (inGameMenuClientText) in one go, runs that span the end of a piece
+// included, and each run stops at kMenuRunLimit bytes. What it does not hold
+// is read on as the player would have seen it, each run marked with why it
+// is not drawn: the rest of a piece after 0xFF from the state reached before
+// it (the client then goes on as if it were not there), and the text past
+// the cut from the state reached there, so a code the cut splits is still a
+// code. Linear in the text's bytes, at most kMenuBufferCells.
+QList<MenuTextRun> menuTextRuns(QByteArrayView text);
 
 // One menu as the player gets it: the bytes sent, how many are seen, and the
 // runs drawn.
 struct InGameMenu {
     QByteArray text;
+    // What the client holds: inGameMenuClientText.
+    QByteArray clientText;
     qsizetype seenBytes = 0;
     QList<MenuTextRun> runs;
 };
 InGameMenu inGameMenu(const MenuDefinition& definition, InGameMenuState state);
 
 // The menu's lines as the player reads them, left to right, without the
-// codes: the seen ones, then those past the cut, where the first starts with
-// "…" when the cut falls inside a line. Right-aligned text follows the text
-// on its left after a space.
+// codes. seenLines are the lines the client draws, blank ones too. On a
+// line, the text on the left comes first; then each \R's runs, which the
+// client lays from the middle leftwards, so they read in reverse of their
+// order in the text, with a blank where two of them meet without one, as
+// they were not typed side by side. Every \R's runs end at the middle, so
+// the runs of two \R overlap: the one that reaches further left reads
+// first, the others as " (поверх: ...)". `width` gives a text's width on
+// the screen; by default its count of UTF-16 units stands in.
+//
+// unseenLines are what is not drawn, stretch by stretch as the text holds
+// it (a run's part past kMenuRunLimit bytes, the rest of a piece after
+// 0xFF, the text past the cut), each read in the same way; a stretch that
+// starts on a line the client draws text on starts with "…".
 struct InGameMenuReading {
     QStringList seenLines;
     QStringList unseenLines;
 };
-InGameMenuReading inGameMenuReading(const QList<MenuTextRun>& runs);
+InGameMenuReading inGameMenuReading(const QList<MenuTextRun>& runs,
+                                    const std::function<qreal(QStringView)>& width = {});
+
+// What the client loses of one text of the menu, the title or a label, read
+// on its own line in either state, wherever the line falls in the menu.
+struct InGameTextLoss {
+    // How many of the text's characters the client draws before the first
+    // it does not draw because that character's run passes kMenuRunLimit
+    // bytes; of the two states, the one that draws fewer. -1 when it draws
+    // them all (a blank after the text may still be lost).
+    int charactersBeforeRunLimit = -1;
+    // The text sends a byte 0xFF, which ends its piece of the menu.
+    bool sendsPieceEnd = false;
+};
+// `entry` is 0 for the title, 1..9 for that entry's label.
+InGameTextLoss inGameTextLoss(const MenuDefinition& definition, int entry);

@@ -1,5 +1,6 @@
 #include "menu_warnings.h"
 
+#include "in_game_menu.h"
 #include "pawn_text.h"
 
 #include <algorithm>
@@ -29,6 +30,18 @@ QString lockSentence(int entry, qint32 cell)
     if (cell < 0)
         return QStringLiteral("Пункт %1 после первого выбора закроется навсегда").arg(entry);
     return QStringLiteral("Пункт %1 закроется на %2 %3").arg(entry).arg(cell).arg(roundsWord(cell));
+}
+
+// "видны первые 39 букв", with the words agreeing with the count.
+QString firstCharacters(int count)
+{
+    const int lastTwo = count % 100;
+    const int last = count % 10;
+    if (last == 1 && lastTwo != 11)
+        return QStringLiteral("видна первая %1 буква").arg(count);
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return QStringLiteral("видны первые %1 буквы").arg(count);
+    return QStringLiteral("видны первые %1 букв").arg(count);
 }
 
 const QString kCompilerWarns = QStringLiteral(", компилятор предупредит");
@@ -67,12 +80,29 @@ QString roundsWarning(int entry, QStringView rounds)
     return QStringLiteral("Раунды пункта %1 не целое число: плагин может не скомпилироваться").arg(entry);
 }
 
+QStringList textWarnings(const MenuDefinition& definition, int entry)
+{
+    // The title field's own name.
+    const QString field = entry == 0 ? QStringLiteral("Название меню") : QStringLiteral("Пункт %1").arg(entry);
+    const InGameTextLoss loss = inGameTextLoss(definition, entry);
+    QStringList sentences;
+    if (loss.charactersBeforeRunLimit >= 0)
+        sentences.append(field + QStringLiteral(": в игре ") + firstCharacters(loss.charactersBeforeRunLimit));
+    if (loss.sendsPieceEnd)
+        sentences.append(field + QStringLiteral(": знак с кодом 255 скроет в игре часть меню"));
+    return sentences;
+}
+
 QList<MenuWarning> menuWarnings(const MenuDefinition& definition, std::span<const QString, kEntryCount> weaponTexts)
 {
     QList<MenuWarning> warnings;
+    for (QString& sentence : textWarnings(definition, 0))
+        warnings.append({0, MenuWarning::Field::Title, std::move(sentence)});
     for (int i = 0; i < kEntryCount; ++i) {
         const MenuEntry& entry = definition.entries[i];
         const int n = i + 1;
+        for (QString& sentence : textWarnings(definition, n))
+            warnings.append({n, MenuWarning::Field::Label, std::move(sentence)});
         // Only an ability sets the cooldown.
         if (entry.ability != Ability::AbilityNone) {
             if (QString sentence = roundsWarning(n, entry.rounds); !sentence.isEmpty())

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <span>
@@ -13,8 +14,8 @@
 // typed, and a warning never stops Create or Save.
 
 struct MenuWarning {
-    enum class Field { Rounds, Weapon };
-    // 1..9.
+    enum class Field { Title, Label, Rounds, Weapon };
+    // 1..9; 0 for the title.
     int entry;
     Field field;
     // One short Russian sentence, without a final period, that names the
@@ -28,8 +29,16 @@ struct MenuWarning {
 // 2147483647. Empty for a count that works as shown. `entry` is 1..9.
 QString roundsWarning(int entry, QStringView rounds);
 
-// Every warning of the definition, by entry, the round count before the
-// weapon. `weaponTexts[i]` is what entry i + 1's weapon picker shows; the
+// What the game makes of the title (entry 0) or of entry 1..9's label, when
+// it does not show it as typed: a run the client stops at its byte limit
+// before the text ends, "Пункт 3: в игре видны первые 39 букв" (the count
+// is of the characters before the first lost one, in the state that loses
+// it soonest), and a byte 0xFF, which hides the rest of its 175-byte piece
+// of the menu. At most one sentence each, in that order.
+QStringList textWarnings(const MenuDefinition& definition, int entry);
+
+// Every warning of the definition: the title's, then by entry the label, the
+// round count and the weapon. `weaponTexts[i]` is what entry i + 1's weapon picker shows; the
 // definition holds a weapon only when the picker has one of its entries
 // selected, so a text that is neither an entry nor the prompt (nor blank)
 // puts no weapon in the plugin.

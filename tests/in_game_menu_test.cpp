@@ -187,8 +187,9 @@ TEST(InGameMenuText, EachStateIsItsEntriesFormatFilledIn)
 }
 
 // A run as line, colour (w d y r), alignment (nothing for the left edge, |
-// ending at the middle, > ending where the run before begins), - when
-// unseen, and the text.
+// ending at the middle, > ending where the run before begins), why it is not
+// drawn (~ past its run's byte limit, / after 0xFF in its piece, - past the
+// cut), and the text.
 std::string described(const QList<MenuTextRun>& runs)
 {
     std::string out;
@@ -199,8 +200,19 @@ std::string described(const QList<MenuTextRun>& runs)
         out += "wdyr"[int(run.colour)];
         if (run.rightAligned)
             out += run.fromMiddle ? '|' : '>';
-        if (!run.seen)
+        switch (run.fate) {
+        case MenuTextFate::Drawn:
+            break;
+        case MenuTextFate::PastRunLimit:
+            out += '~';
+            break;
+        case MenuTextFate::PieceEnded:
+            out += '/';
+            break;
+        case MenuTextFate::PastCut:
             out += '-';
+            break;
+        }
         out += '"' + run.text.toStdString() + '"';
     }
     return out;
@@ -219,10 +231,36 @@ class MenuTextRuns : public testing::TestWithParam<RunsCase> {};
 TEST_P(MenuTextRuns, AreWhatTheClientDraws)
 {
     const QByteArray& text = GetParam().text;
-    EXPECT_EQ(described(menuTextRuns(text, inGameMenuSeenBytes(text))), GetParam().runs);
+    EXPECT_EQ(described(menuTextRuns(text)), GetParam().runs);
 }
 
-const std::string k510(510, 'x');
+// 510 bytes in lines of 50, the last of 51, so that no run reaches its
+// limit, and the runs the client draws of them.
+QByteArray xLines(int lastLine)
+{
+    return QByteArray(std::string(50, 'x').append(1, '\n').c_str()).repeated(9) + QByteArray(lastLine, 'x');
+}
+std::string xLinesRuns(int lastLine)
+{
+    std::string runs;
+    for (int line = 0; line < 9; ++line)
+        runs += std::to_string(line) + "w\"" + std::string(50, 'x') + "\" ";
+    return runs + "9w\"" + std::string(lastLine, 'x');
+}
+QStringList xLinesRead(const QString& lastLine)
+{
+    QStringList lines(9, QString(50, u'x'));
+    return lines << lastLine;
+}
+const QByteArray k510 = xLines(51);
+const std::string k510Runs = xLinesRuns(51);
+const std::string k79a(79, 'a');
+const QByteArray k40Zh = QStringLiteral("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ").toUtf8();
+
+QByteArray codes(const char* code, int count)
+{
+    return QByteArray(code).repeated(count);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MenuTextRuns,
@@ -238,13 +276,38 @@ INSTANTIATE_TEST_SUITE_P(
         RunsCase{"BackslashSwallowsALineEnd", "a\\\nb", R"(0w"a" 0w"b")"},
         RunsCase{"FinalBackslashIsDropped", "\\ya\\", R"(0y"a")"},
         // 510 bytes and the first of "Ж": the client keeps half a letter.
-        RunsCase{"CutInsideACyrillicLetterLeavesItUnseen", QByteArray(k510.c_str()) + "Жa\\yb\nc",
-                 "0w\"" + k510 + R"(" 0w-"Жa" 0y-"b" 1y-"c")"},
-        RunsCase{"CutOnALetterEnd", QByteArray(509, 'x') + "ЖЖ",
-                 "0w\"" + std::string(509, 'x') + R"(Ж" 0w-"Ж")"},
-        // The client's last byte is a backslash, final to it: "y" is text
-        // the player does not see.
-        RunsCase{"CutAfterABackslash", QByteArray(k510.c_str()) + "\\yZ", "0w\"" + k510 + R"(" 0w-"yZ")"}),
+        RunsCase{"CutInsideACyrillicLetterLeavesItUnseen", k510 + "Жa\\yb\nc",
+                 k510Runs + R"(" 9w-"Жa" 9y-"b" 10y-"c")"},
+        RunsCase{"CutOnALetterEnd", xLines(50) + "ЖЖ", xLinesRuns(50) + R"(Ж" 9w-"Ж")"},
+        // The client's last byte is a backslash, final to it; read on, the
+        // cut splits a code.
+        RunsCase{"CutSplitsAColourCode", k510 + "\\yZ", k510Runs + R"(" 9y-"Z")"},
+        // "\" and the first byte of "Ж" are a code: its second byte is a
+        // stray one.
+        RunsCase{"CutSplitsABackslashAndALetter", k510 + "\\Жa", k510Runs + R"(" 9w-"�a")"},
+        RunsCase{"RunOfExactlyTheLimit", QByteArray(79, 'a') + "\\yb", "0w\"" + k79a + R"(" 0y"b")"},
+        RunsCase{"RunOneBytePastTheLimit", QByteArray(80, 'a') + "\\yb", "0w\"" + k79a + R"(" 0w~"a" 0y"b")"},
+        // 80 bytes: the limit falls inside the 40th letter, which is not
+        // drawn, and the next line is whole.
+        RunsCase{"FortyCyrillicLettersLoseTheLast", k40Zh + "\nb",
+                 "0w\"" + k40Zh.left(78).toStdString() + R"(" 0w~"Ж" 1w"b")"},
+        // formatex has made its "%%" long since: both bytes count.
+        RunsCase{"DoubledPercentIsTwoBytesOfTheRun", "50%%" + QByteArray(76, 'x'),
+                 "0w\"50%%" + std::string(75, 'x') + R"(" 0w~"x")"},
+        RunsCase{"RightAlignedRunPastTheLimit", "1.\\R" + QByteArray(79, 'a') + "bc\\yd",
+                 "0w\"1.\" 0w|\"" + k79a + R"(" 0w>~"bc" 0y>"d")"},
+        // The rest of the piece is read as the player would have seen it;
+        // the client goes on with the next piece in the state before the
+        // 0xFF, so the codes it dropped change nothing.
+        RunsCase{"FFInTheFirstPiece", "ab\xFF" "cd" + codes("\\w", 85) + "ef" + codes("\\w", 86) + "\ngh",
+                 R"(0w"ab" 0w/"cd" 0w"ef" 1w"gh")"},
+        RunsCase{"FFInAMiddlePiece", "ab" + codes("\\w", 86) + "\ncd\xFF" "ef" + codes("\\y", 85) + "gh",
+                 R"(0w"ab" 1w"cd" 1w/"ef" 1w"gh")"},
+        RunsCase{"FFInTheLastPiece", "ab" + codes("\\w", 86) + "\ncd" + codes("\\w", 86) + "\ne\xFF\\yf\ng",
+                 R"(0w"ab" 1w"cd" 2w"e" 2y/"f" 3y/"g")"},
+        // A piece that starts with 0xFF sends nothing.
+        RunsCase{"FFStartsAPiece", "ab" + codes("\\w", 86) + "\n\xFF" "cd",
+                 R"(0w"ab" 1w/"cd")"}),
     [](const testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
 
 struct ReadingCase {
@@ -260,7 +323,7 @@ class InGameMenuReadingOf : public testing::TestWithParam<ReadingCase> {};
 TEST_P(InGameMenuReadingOf, IsTheLinesLeftToRight)
 {
     const QByteArray& text = GetParam().text;
-    const InGameMenuReading reading = inGameMenuReading(menuTextRuns(text, inGameMenuSeenBytes(text)));
+    const InGameMenuReading reading = inGameMenuReading(menuTextRuns(text));
     EXPECT_EQ(reading.seenLines, GetParam().seen);
     EXPECT_EQ(reading.unseenLines, GetParam().unseen);
 }
@@ -269,11 +332,22 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, InGameMenuReadingOf,
     testing::Values(
         ReadingCase{"BlankLinesKept", "\\yTitle\n\n\\r1.\\wA", {"Title", "", "1.A"}, {}},
-        // The client lays each run after \R to the left of the one before.
-        ReadingCase{"RightAlignedRunsInScreenOrder", "1.\\Rab\\ycd\\Ref", {"1. cdabef"}, {}},
-        ReadingCase{"CutInsideALine", QByteArray(508, 'x') + "\\yabc\nd",
-                    {QString(508, u'x') + u'a'}, {"…bc", "d"}},
-        ReadingCase{"CutAtALineEnd", QByteArray(510, 'x') + "\nabc", {QString(510, u'x')}, {"abc"}}),
+        // The client lays each run after \R to the left of the one before;
+        // a blank marks where two meet that were not typed side by side.
+        ReadingCase{"RightAlignedRunsInScreenOrder", "1.\\R16000$ \\rЖдите 3 раунд",
+                    {"1. Ждите 3 раунд 16000$"}, {}},
+        ReadingCase{"RightAlignedRunsMeetingAtABlank", "\\Rb\\ra ", {"a b"}, {}},
+        // Both \R's runs end at the middle: the wider reads first, whichever
+        // the client draws first.
+        ReadingCase{"OverlappingRightAlignedRunsWiderFirst", "2.A\\RB\\RC \\rЖдите 1 раунд(ов)",
+                    {"2.A Ждите 1 раунд(ов) C (поверх: B)"}, {}},
+        ReadingCase{"OverlappingRightAlignedRunsInTheirOrderWhenAsWide", "\\Rab\\Rcd", {"ab (поверх: cd)"}, {}},
+        ReadingCase{"RunEndPastItsLimit", QByteArray(80, 'a') + "\\yb\nc",
+                    {QString(79, u'a') + u'b', "c"}, {"…a"}},
+        ReadingCase{"RestOfAPieceAfterFF", "ab\xFF" "cd\n\n" + QByteArray("\\w").repeated(84) + "e\nf",
+                    {"abe", "f"}, {"…cd"}},
+        ReadingCase{"CutInsideALine", xLines(49) + "\\yabc\nd", xLinesRead(QString(49, u'x') + u'a'), {"…bc", "d"}},
+        ReadingCase{"CutAtALineEnd", k510 + "\nabc", xLinesRead(QString(51, u'x')), {"abc"}}),
     [](const testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "qt_printers.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -90,6 +91,103 @@ TEST_F(MenuPreviewWindow, NamesWhatThePlayerWillNotSee)
     EXPECT_TRUE(text.left(cut).contains(u"1.Пункт 1")) << text.toStdString();
     EXPECT_TRUE(text.mid(cut).contains(u"0.Выход")) << text.toStdString();
     EXPECT_FALSE(text.left(cut).contains(u"Выход")) << text.toStdString();
+}
+
+// A screen reader meets the preview as a window of its own, and the
+// picture inside it by a name of its own.
+TEST_F(MenuPreviewWindow, IsAWindowAndThePictureHasItsOwnName)
+{
+    MenuPreview* preview = open();
+    ASSERT_NE(preview, nullptr);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(preview);
+    EXPECT_TRUE(window->role() == QAccessible::Dialog || window->role() == QAccessible::Window) << window->role();
+    EXPECT_EQ(window->text(QAccessible::Name), u"Меню в игре");
+    const QString pictureName = QAccessible::queryAccessibleInterface(picture(preview))->text(QAccessible::Name);
+    EXPECT_FALSE(pictureName.isEmpty());
+    EXPECT_NE(pictureName, window->text(QAccessible::Name));
+    QTest::keyClick(picture(preview), Qt::Key_Escape);
+    EXPECT_FALSE(preview->isVisible());
+}
+
+// The client lays each \R's text from the middle leftwards, so two of them
+// overlap: the one reaching further left on the screen reads first. "ШШШШ"
+// is the wider of the two in any real font, though it has fewer letters.
+TEST_F(MenuPreviewWindow, ReadsOverlappingRightAlignedRunsWidestOnTheScreenFirst)
+{
+    MenuPreview* preview = open();
+    ASSERT_NE(preview, nullptr);
+    const QFontMetricsF metrics(picture(preview)->font());
+    if (metrics.horizontalAdvance(QStringLiteral("iiiiiiii")) >= metrics.horizontalAdvance(QStringLiteral("ШШШШ")))
+        GTEST_SKIP() << "no font here draws 'i' narrower than 'Ш'";
+    preview->setState(InGameMenuState::EveryEntryAvailable);
+    typeInto("pn2", "\\Riiiiiiii\\RШШШШ");
+    EXPECT_TRUE(heard(picture(preview)).contains(u"\n2. ШШШШ (поверх: iiiiiiii)\n"))
+        << heard(picture(preview)).toStdString();
+}
+
+// In the closed form the label's blank and "Ждите" go with the second \R.
+TEST_F(MenuPreviewWindow, ReadsALineWithTwoRightAlignedRunsLeftToRight)
+{
+    MenuPreview* preview = open();
+    ASSERT_NE(preview, nullptr);
+    typeInto("pn2", "A\\RB\\RC");
+    EXPECT_TRUE(heard(picture(preview)).contains(u"\n2.A Ждите 0 раунд(ов) C (поверх: B)\n"))
+        << heard(picture(preview)).toStdString();
+}
+
+// A run past 79 bytes: the client draws 39 of the 45 letters and "Ждите"
+// right after them; the rest is heard as unseen, and a mark stands in the
+// picture where the letters stop, on the entry's line above the cut's line.
+// Labels 4 to 9 are emptied so that the menu stays within 511 bytes.
+TEST_F(MenuPreviewWindow, MarksTheEndOfARunTheClientDoesNotDraw)
+{
+    MenuPreview* preview = open();
+    ASSERT_NE(preview, nullptr);
+    for (int n = 4; n <= 9; ++n)
+        typeInto(QStringLiteral("pn%1").arg(n), QString());
+    typeInto("pn3", QString(45, u'Ж'));
+    ASSERT_LE(picture(preview)->menu().text.size(), kInGameMenuLimit);
+    const QString text = heard(picture(preview));
+    EXPECT_TRUE(text.contains(QStringLiteral("\n3.") + QString(39, u'Ж') + QStringLiteral("Ждите 0 раунд(ов)\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\nИгрок этого не увидит:\n…") + QString(6, u'Ж') + u' '))
+        << text.toStdString();
+
+    const QImage image = picture(preview)->grab().toImage();
+    const auto isMark = [](QColor c) {
+        return std::abs(c.red() - 255) < 30 && std::abs(c.green() - 90) < 30 && std::abs(c.blue() - 60) < 30;
+    };
+    int dashedRow = -1, markRows = 0;
+    for (int y = 0; y < image.height() && dashedRow < 0; ++y) {
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x)
+            count += isMark(image.pixelColor(x, y));
+        if (count > image.width() / 4)
+            dashedRow = y;
+        else if (count > 0)
+            ++markRows;
+    }
+    EXPECT_GT(dashedRow, 0);
+    EXPECT_GE(markRows, 8);
+}
+
+// A byte 0xFF ends its piece. With no title, empty labels 2 to 9 and label
+// 1 of 110 bytes, the first piece ends before the exit's line, which is the
+// second piece: the client appends it to "1.a".
+TEST_F(MenuPreviewWindow, AByteFFHidesTheRestOfItsPiece)
+{
+    MenuPreview* preview = open();
+    ASSERT_NE(preview, nullptr);
+    preview->setState(InGameMenuState::EveryEntryAvailable);
+    typeInto("Edit1", QString());
+    for (int n = 2; n <= 9; ++n)
+        typeInto(QStringLiteral("pn%1").arg(n), QString());
+    typeInto("pn1", "a^255b" + QString(107, u'x'));
+    ASSERT_EQ(picture(preview)->menu().text.size(), kMenuPieceBytes + 16) << picture(preview)->menu().text.toStdString();
+    const QString text = heard(picture(preview));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\n\n1.a0.Выход\nИгрок этого не увидит:\n…b") + QString(107, u'x')
+                                + QStringLiteral("\n2.\n3.\n4.\n5.\n6.\n7.\n8.\n9.")))
+        << text.toStdString();
 }
 
 // The grey of a closed entry's label is painted in that state only.

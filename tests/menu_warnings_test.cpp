@@ -108,6 +108,84 @@ TEST(MenuWarnings, RoundsOfAnEntryWithAnAbilityAndAWeaponOutsideTheList)
     EXPECT_EQ(warnings[3].sentence, u"Пункт 9 никогда не закроется");
 }
 
+struct TextCase {
+    const char* name;
+    // Entry 3's label, or the title where `title` is set.
+    QString text;
+    QStringList sentences;
+    bool title = false;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class TextWarnings : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextWarnings, NameWhatTheClientLoses)
+{
+    MenuDefinition definition;
+    (GetParam().title ? definition.title : definition.entries[2].label) = GetParam().text;
+    EXPECT_EQ(textWarnings(definition, GetParam().title ? 0 : 3), GetParam().sentences);
+}
+
+QString times(const QString& text, int count)
+{
+    return text.repeated(count);
+}
+
+const QString kZh = QStringLiteral("Ж");
+const QString kSmile = QStringLiteral("😀");
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextWarnings,
+    testing::Values(
+        // 78 bytes, and the closed form's blank after them makes 79.
+        TextCase{"ThirtyNineCyrillicLettersFit", times(kZh, 39), {}},
+        TextCase{"FortyCyrillicLetters", times(kZh, 40), {"Пункт 3: в игре видны первые 39 букв"}},
+        TextCase{"FortyCyrillicLettersInTheTitle", times(kZh, 40),
+                 {"Название меню: в игре видны первые 39 букв"}, true},
+        // Only the closed form's blank is past the limit: every letter shows.
+        TextCase{"SeventyNineLatinLetters", QString(79, u'a'), {}},
+        TextCase{"EightyLatinLetters", QString(80, u'a'), {"Пункт 3: в игре видны первые 79 букв"}},
+        // formatex makes each typed '%' one byte of the menu: 79 in all.
+        TextCase{"PercentsAreOneByteEach", QString(50, u'%') + QString(29, u'a'), {}},
+        // A code starts a run of its own; the letters before it count.
+        TextCase{"LettersBeforeACodeCount", "ab\\y" + QString(100, u'c'), {"Пункт 3: в игре видна первая 81 буква"}},
+        TextCase{"LettersOfALineBeforeCount", "a^n" + times(kZh, 40), {"Пункт 3: в игре видны первые 40 букв"}},
+        // 76 bytes of four-byte letters and three more letters: 22.
+        TextCase{"CountOfTwentyTwo", times(kSmile, 19) + "abcd", {"Пункт 3: в игре видны первые 22 буквы"}},
+        TextCase{"FourByteLettersLoseTheOneTheLimitSplits", times(kSmile, 20), {"Пункт 3: в игре видны первые 19 букв"}},
+        TextCase{"ByteFF", "a^255b", {"Пункт 3: знак с кодом 255 скроет в игре часть меню"}},
+        TextCase{"HexFF", "a^xFF;b", {"Пункт 3: знак с кодом 255 скроет в игре часть меню"}},
+        // The server sends each cell's low byte.
+        TextCase{"CellOf511", "a^511", {"Пункт 3: знак с кодом 255 скроет в игре часть меню"}},
+        TextCase{"FFInTheTitle", "^255", {"Название меню: знак с кодом 255 скроет в игре часть меню"}, true},
+        // A cell 0 ends the line's format, and a cell 256 the menu: nothing
+        // after either is sent.
+        TextCase{"FFAfterACellZero", "a^0^255" + times(kZh, 50), {}},
+        TextCase{"FFAfterACell256", "a^256^255", {}},
+        TextCase{"BothAtOnce", QString(80, u'a') + "^255",
+                 {"Пункт 3: в игре видны первые 79 букв", "Пункт 3: знак с кодом 255 скроет в игре часть меню"}}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// The title's warnings come first, then each entry's label before its round
+// count.
+TEST(MenuWarnings, TitleThenLabelBeforeRounds)
+{
+    MenuDefinition definition;
+    definition.title = QStringLiteral("^255");
+    definition.entries[1].label = QString(80, u'a');
+    definition.entries[1].ability = Ability::Money;
+    definition.entries[1].rounds = QStringLiteral("-1");
+    const QList<MenuWarning> warnings = menuWarnings(definition, prompts());
+    ASSERT_EQ(warnings.size(), 3);
+    EXPECT_EQ(warnings[0].entry, 0);
+    EXPECT_EQ(warnings[0].field, MenuWarning::Field::Title);
+    EXPECT_EQ(warnings[1].entry, 2);
+    EXPECT_EQ(warnings[1].field, MenuWarning::Field::Label);
+    EXPECT_EQ(warnings[1].sentence, u"Пункт 2: в игре видны первые 79 букв");
+    EXPECT_EQ(warnings[2].field, MenuWarning::Field::Rounds);
+}
+
 TEST(MenuWarnings, NoneForAFreshMenu)
 {
     EXPECT_TRUE(menuWarnings(MenuDefinition(), prompts()).isEmpty());

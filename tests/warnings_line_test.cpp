@@ -132,6 +132,24 @@ INSTANTIATE_TEST_SUITE_P(
                     [](WarningsLine& t) { t.pickNext("or3"); }}),
     [](const testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
 
+// What the client does not draw of a title or a label shows in the line
+// only: the text itself goes into the plugin as typed.
+TEST_F(WarningsLine, NamesALabelTheClientCutsShortAndAByteFF)
+{
+    typeInto("pn3", QString(40, u'Ж'));
+    EXPECT_TRUE(line()->isVisible());
+    EXPECT_EQ(line()->text(), u"Пункт 3: в игре видны первые 39 букв");
+    typeInto("pn3", QString(39, u'Ж'));
+    EXPECT_TRUE(line()->isHidden());
+
+    typeInto("Edit1", QStringLiteral("VIP^255"));
+    EXPECT_EQ(line()->text(), u"Название меню: знак с кодом 255 скроет в игре часть меню");
+    typeInto("pn1", QString(80, u'a'));
+    EXPECT_EQ(line()->text(), u"Название меню: знак с кодом 255 скроет в игре часть меню (и ещё 1)");
+    typeInto("Edit1", QStringLiteral("VIP"));
+    EXPECT_EQ(line()->text(), u"Пункт 1: в игре видны первые 79 букв");
+}
+
 // A count matters only where an ability sets the cooldown.
 TEST_F(WarningsLine, PickingAnAbilityBringsTheRoundsWarningAndDroppingItTakesItAway)
 {

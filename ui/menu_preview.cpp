@@ -1,12 +1,10 @@
 #include "menu_preview.h"
 
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,8 +14,12 @@ namespace {
 
 // The client's screen as designed for: 640 x 480, the menu 20 pixels in from
 // the left, its block centred a little above the middle (40 pixels), \R
-// text ending at the middle. A line is 12 pixels there in the client's own
-// font; ours is larger, so that the picture stays readable at this size.
+// text ending at the middle. The client steps a line by its font's height,
+// 12 pixels there (menu.cpp's "y += 12"); the picture's font is a stand-in
+// for the game's and larger, so that it stays readable at this size, and
+// its lines are 15 pixels apart so that they do not touch. The picture is
+// thus a little taller than the game's menu, which otherwise it matches
+// line for line.
 constexpr QSize kScreen(640, 480);
 constexpr int kLeft = 20;
 constexpr int kAboveMiddle = 40;
@@ -53,31 +55,70 @@ QString drawable(QString text)
     return text;
 }
 
-// Draws the runs of consecutive lines, the first at `top` (its line number
-// `firstLine`), as the client lays them out: left-aligned text from the left
-// edge on, each \R's text leftwards from the middle.
+// Where the runs of one stretch stand on their lines: each line from the
+// left edge, each \R's text leftwards from the middle. A run past its
+// kMenuRunLimit bytes is not drawn; `markCut` is called where it would go
+// on, at the line's baseline.
+template <typename MarkCut>
 void drawLines(QPainter& painter, const QList<MenuTextRun>& runs, int firstLine, double top, double scale,
-               double middle)
+               double middle, MarkCut markCut)
 {
     const QFontMetricsF metrics(painter.font());
     double x = 0;
+    // Where the text of the last run drawn ends on the right.
+    double end = 0;
     int line = -1;
     for (const MenuTextRun& run : runs) {
+        const double baseline = top + (run.line - firstLine) * kLineStep * scale + metrics.ascent();
         if (run.line != line) {
             line = run.line;
-            x = kLeft * scale;
+            x = end = kLeft * scale;
+        }
+        if (run.fate == MenuTextFate::PastRunLimit) {
+            markCut(end, baseline);
+            continue;
         }
         const QString text = drawable(run.text);
         const double width = metrics.horizontalAdvance(text);
         if (run.fromMiddle)
             x = middle;
-        if (run.rightAligned)
+        if (run.rightAligned) {
+            end = x;
             x -= width;
+        }
         painter.setPen(colourOf(run.colour));
-        painter.drawText(QPointF(x, top + (run.line - firstLine) * kLineStep * scale + metrics.ascent()), text);
+        painter.drawText(QPointF(x, baseline), text);
         if (!run.rightAligned)
-            x += width;
+            end = x += width;
     }
+}
+
+// The stretches of `runs` the client does not draw, each as it would stand
+// on lines of its own: a line's first run that stood after other \R text
+// stands at the middle, and a stretch that starts on a line of drawn text
+// starts with "…". Both as inGameMenuReading takes them.
+QList<QList<MenuTextRun>> undrawnStretches(const QList<MenuTextRun>& runs)
+{
+    QList<QList<MenuTextRun>> stretches;
+    int lastDrawnLine = -1;
+    for (auto run = runs.cbegin(); run != runs.cend(); ++run) {
+        if (run->fate == MenuTextFate::Drawn) {
+            lastDrawnLine = run->line;
+            continue;
+        }
+        const bool starts = run == runs.cbegin() || std::prev(run)->fate != run->fate;
+        if (starts)
+            stretches.append(QList<MenuTextRun>());
+        MenuTextRun shown = *run;
+        shown.fate = MenuTextFate::Drawn;
+        if (starts && run->line == lastDrawnLine)
+            shown.text.prepend(u'…');
+        const bool firstOnLine = starts || std::prev(run)->line != run->line;
+        if (firstOnLine && shown.rightAligned)
+            shown.fromMiddle = true;
+        stretches.back().append(shown);
+    }
+    return stretches;
 }
 
 } // namespace
@@ -85,7 +126,7 @@ void drawLines(QPainter& painter, const QList<MenuTextRun>& runs, int firstLine,
 MenuPicture::MenuPicture(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MenuPicture"));
-    setAccessibleName(QStringLiteral("Меню в игре"));
+    setAccessibleName(QStringLiteral("Меню на экране игры"));
     setFocusPolicy(Qt::TabFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     policy.setHeightForWidth(true);
@@ -105,7 +146,10 @@ void MenuPicture::setMenu(InGameMenu menu)
 
 QString MenuPicture::reading() const
 {
-    const InGameMenuReading lines = inGameMenuReading(menu_.runs);
+    // Overlapping \R text reads widest first, as wide as the picture draws it.
+    const QFontMetricsF metrics(hudFont(kFontPixels, true));
+    const InGameMenuReading lines = inGameMenuReading(
+        menu_.runs, [&metrics](QStringView text) { return metrics.horizontalAdvance(drawable(text.toString())); });
     QString text = lines.seenLines.join(u'\n');
     if (!lines.unseenLines.isEmpty())
         text += QStringLiteral("\nИгрок этого не увидит:\n") + lines.unseenLines.join(u'\n');
@@ -144,40 +188,62 @@ void MenuPicture::paintEvent(QPaintEvent*)
     sky.setColorAt(1.0, QColor(18, 15, 11));
     painter.fillRect(QRectF(QPointF(0, 0), screenSize), sky);
 
-    const auto seenEnd =
-        std::find_if(menu_.runs.cbegin(), menu_.runs.cend(), [](const MenuTextRun& run) { return !run.seen; });
-    const QList<MenuTextRun> seen(menu_.runs.cbegin(), seenEnd);
-    const QList<MenuTextRun> unseen(seenEnd, menu_.runs.cend());
-    const int lineEnds = int(std::count(menu_.text.cbegin(), menu_.text.cbegin() + menu_.seenBytes, '\n'));
+    const int lineEnds = int(menu_.clientText.count('\n'));
     const double middle = screenSize.width() / 2;
     const double top = screenSize.height() / 2 - (lineEnds / 2) * kLineStep * scale - kAboveMiddle * scale;
+    const QColor cutColour(255, 90, 60);
 
-    painter.setFont(hudFont(kFontPixels * scale, true));
-    drawLines(painter, seen, 0, top, scale, middle);
-    if (unseen.isEmpty())
+    const QFont hud = hudFont(kFontPixels * scale, true);
+    painter.setFont(hud);
+    const double lineHeight = kLineStep * scale;
+    const QFontMetricsF metrics(hud);
+    // A run's end the client does not draw: a short upright bar at the point
+    // where its drawn part stops, on whole pixels, so that it keeps its
+    // colour wherever it falls.
+    const auto markCut = [&](double x, double baseline) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const int barWidth = std::max(1, int(std::lround(1.5 * scale)));
+        painter.fillRect(QRect(int(std::lround(x)), int(std::lround(baseline - metrics.ascent())), barWidth,
+                               std::max(1, int(std::lround(metrics.height())))),
+                         cutColour);
+        painter.restore();
+    };
+    QList<MenuTextRun> drawn;
+    int lastLine = 0;
+    for (const MenuTextRun& run : menu_.runs) {
+        if (run.fate == MenuTextFate::Drawn || run.fate == MenuTextFate::PastRunLimit) {
+            drawn.append(run);
+            lastLine = std::max(lastLine, run.line);
+        }
+    }
+    drawLines(painter, drawn, 0, top, scale, middle, markCut);
+    const QList<QList<MenuTextRun>> stretches = undrawnStretches(menu_.runs);
+    if (stretches.isEmpty())
         return;
 
     // Below the last line the client draws: a marked line, then the rest.
-    const int lastSeenLine = seen.isEmpty() ? 0 : seen.back().line;
-    const double mark = top + (lastSeenLine + 1.5) * kLineStep * scale;
-    painter.setPen(QPen(QColor(255, 90, 60), std::max(1.0, scale), Qt::DashLine));
+    const double mark = top + (lastLine + 1.5) * lineHeight;
+    painter.setPen(QPen(cutColour, std::max(1.0, scale), Qt::DashLine));
     painter.drawLine(QPointF(kLeft * scale, mark), QPointF(screenSize.width() - kLeft * scale, mark));
     const QFont caption = hudFont(kCaptionPixels * scale, false);
     painter.setFont(caption);
     painter.setPen(QColor(255, 150, 130));
-    const double captionTop = mark + 0.4 * kLineStep * scale;
+    const double captionTop = mark + 0.4 * lineHeight;
     painter.drawText(QPointF(kLeft * scale, captionTop + QFontMetricsF(caption).ascent()),
                      QStringLiteral("игрок этого не увидит:"));
 
-    QList<MenuTextRun> rest = unseen;
-    if (!seen.isEmpty() && rest.front().line == lastSeenLine)
-        rest.front().text.prepend(u'…');
     painter.setOpacity(kUnseenOpacity);
-    painter.setFont(hudFont(kFontPixels * scale, true));
-    drawLines(painter, rest, rest.front().line, captionTop + kLineStep * scale, scale, middle);
+    painter.setFont(hud);
+    double stretchTop = captionTop + lineHeight;
+    for (const QList<MenuTextRun>& stretch : stretches) {
+        const int first = stretch.front().line;
+        drawLines(painter, stretch, first, stretchTop, scale, middle, [](double, double) {});
+        stretchTop += (stretch.back().line - first + 1) * lineHeight;
+    }
 }
 
-MenuPreview::MenuPreview(QWidget* parent) : QWidget(parent, Qt::Window)
+MenuPreview::MenuPreview(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MenuPreview"));
     setWindowTitle(QStringLiteral("Меню в игре"));
@@ -202,9 +268,9 @@ MenuPreview::MenuPreview(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(picture_, 1);
     layout->addLayout(states);
 
+    // A dialog, so that a screen reader takes it for a window; Escape closes
+    // it, as a dialog does.
     connect(available_, &QRadioButton::toggled, this, &MenuPreview::showMenu);
-    auto* close = new QShortcut(QKeySequence::Cancel, this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 void MenuPreview::setDefinition(const MenuDefinition& definition)

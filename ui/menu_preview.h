@@ -3,14 +3,17 @@
 #include "in_game_menu.h"
 #include "menu_definition.h"
 
+#include <QDialog>
 #include <QWidget>
 
 class QLabel;
 class QRadioButton;
 
 // The menu as the game client draws it, on a game-like 4:3 screen: the runs
-// of an InGameMenu in their colours, and below a marked line, faint, what
-// the client cuts. Only paints; the model makes the runs. A screen reader
+// of an InGameMenu in their colours, a red upright bar where a run's end
+// past its byte limit is not drawn, and below a marked line, faint, what the
+// client does not draw (those run ends, the rest of a piece after 0xFF, the
+// text past the cut). Only paints; the model makes the runs. A screen reader
 // gets the lines as its accessible description.
 class MenuPicture : public QWidget {
     Q_OBJECT
@@ -35,9 +38,10 @@ private:
     InGameMenu menu_;
 };
 
-// The top-level window "Меню в игре": the picture of one of the two menus a
-// player meets, switched by two radio buttons, and its size in bytes.
-class MenuPreview : public QWidget {
+// The top-level window "Меню в игре", a dialog that does not block the main
+// window: the picture of one of the two menus a player meets, switched by
+// two radio buttons, and its size in bytes.
+class MenuPreview : public QDialog {
     Q_OBJECT
 
 public:

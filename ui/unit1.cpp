@@ -456,9 +456,12 @@ void TForm1::showWarnings(const MenuDefinition& definition)
 
     roundsSentences_ = {};
     weaponSentences_ = {};
+    // The title's and the labels' warnings show in the warnings line only.
     for (const MenuWarning& warning : warnings) {
-        auto& sentences = warning.field == MenuWarning::Field::Rounds ? roundsSentences_ : weaponSentences_;
-        sentences[warning.entry - 1] = warning.sentence + u'.';
+        if (warning.field == MenuWarning::Field::Rounds)
+            roundsSentences_[warning.entry - 1] = warning.sentence + u'.';
+        else if (warning.field == MenuWarning::Field::Weapon)
+            weaponSentences_[warning.entry - 1] = warning.sentence + u'.';
     }
     // Red text while the problem stands; otherwise the palette the edit
     // inherits.
