@@ -184,6 +184,24 @@ TEST(DesignPluginSource, EveryAbilityMatchesGolden)
                         QStringLiteral("design_every_ability.sma"));
 }
 
+// No plugin is refused for its lines: those with the most of them, of
+// either form, read back.
+TEST(ReadPluginSource, ReadsThePluginsWithTheMostLines)
+{
+    for (int a = 0; a < kAbilityCount; ++a) {
+        MenuDefinition definition;
+        for (MenuEntry& entry : definition.entries) {
+            entry.ability = abilityFromPosition(a);
+            entry.weapon = weaponNames().back().toString();
+        }
+        for (const QByteArray& bytes : {pluginFileBytes(generatePluginSource(definition)),
+                                        designFileBytes(designPluginSource(definition))}) {
+            const PluginSourceReading reading = readPluginSource(bytes);
+            EXPECT_TRUE(reading.definition) << "ability " << a << ": " << reading.reason.toStdString();
+        }
+    }
+}
+
 struct RefusalCase {
     const char* name;
     QByteArray bytes;
@@ -229,7 +247,7 @@ qsizetype lineNumber(const QString& start)
 
 QString notOurs(const QString& start, const QString& line)
 {
-    return QStringLiteral("Line %1 is not as this program writes it: \"%2\"").arg(lineNumber(start)).arg(line);
+    return QStringLiteral("Line %1, \"%2\", is not as this program writes it").arg(lineNumber(start)).arg(line);
 }
 
 const QString kLabel2Line = menuEntryLine(plugin(), 2);
@@ -249,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CutAtALineEnd", pluginFileBytes(plugin().mid(0, 100)),
                     "It is cut short: the plugin goes on after line 100"},
         RefusalCase{"ALineAdded", pluginFileBytes(plugin() + QStringList{"// mine"}),
-                    QStringLiteral("Line %1 is not as this program writes it: \"// mine\"").arg(plugin().size() + 1)},
+                    QStringLiteral("Line %1, \"// mine\", is not as this program writes it").arg(plugin().size() + 1)},
         RefusalCase{"RoundsDefineEdited",
                     edited(plugin(), "#define ITEM3\t", [](QString& line) { line = "#define ITEM3 5"; }),
                     notOurs("#define ITEM3\t", "#define ITEM3 5")},
@@ -266,7 +284,19 @@ INSTANTIATE_TEST_SUITE_P(
                     edited(plugin(), "cs_set_user_money", [](QString& line) { line = "cs_set_user_money(id, 15000)"; }),
                     notOurs("cs_set_user_money", "cs_set_user_money(id, 15000)")},
         RefusalCase{"AnotherPlugin", "#include <amxmodx>\r\n\r\npublic plugin_init()\r\n{\r\nregister_plugin(\"x\", \"1\", \"y\")\r\n}\r\n",
-                    "Line 2 is not as this program writes it: \"\""}),
+                    "Line 2, \"\", is not as this program writes it"},
+        RefusalCase{"CrOnlyLineEnds", pluginFileBytes(plugin()).replace("\r\n", "\r"),
+                    "Line 1 ends in CR alone, a line end this program does not read"},
+        RefusalCase{"CrOnlyAfterLfLines", "#include <amxmodx>\n#include <amxmisc>\r#include <cstrike>\r",
+                    "Line 2 ends in CR alone, a line end this program does not read"},
+        // As many lines as the largest plugin is read as lines; one more is
+        // refused before.
+        RefusalCase{"AsManyEmptyLinesAsTheLargestPlugin", QByteArray(mostPluginSourceLines(), '\n'),
+                    "Line 1, \"\", is not as this program writes it"},
+        RefusalCase{"OneLineMoreThanTheLargestPlugin",
+                    pluginFileBytes(plugin()) + QByteArray(mostPluginSourceLines() + 1 - plugin().size(), '\n'),
+                    QStringLiteral("It has more than %1 lines, more than any plugin this program writes")
+                        .arg(mostPluginSourceLines())}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 } // namespace
