@@ -453,15 +453,17 @@ MenuDefinition readPluginSourceFile(const QString& path)
         tooLarge();
     try {
         // In pieces, so that a file that grows while it is read stops at the
-        // bound too.
-        QByteArray bytes;
-        bytes.reserve(file.size());
+        // bound too; each straight into its place, with no copy of a piece.
         constexpr qint64 kPiece = 1024 * 1024;
-        while (!file.atEnd()) {
-            const QByteArray piece = file.read(kPiece);
-            if (piece.isEmpty())
+        QByteArray bytes;
+        bytes.reserve(file.size() + kPiece);
+        for (;;) {
+            const qsizetype at = bytes.size();
+            bytes.resize(at + kPiece);
+            const qint64 read = file.read(bytes.data() + at, kPiece);
+            bytes.resize(at + std::max<qint64>(read, 0));
+            if (read <= 0)
                 break;
-            bytes += piece;
             if (bytes.size() > kMostPluginSourceBytes)
                 tooLarge();
         }
