@@ -12,7 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <functional>
 #include <random>
@@ -201,6 +208,63 @@ TEST(ReadPluginSource, ReadsThePluginsWithTheMostLines)
         }
     }
 }
+
+#if defined(Q_OS_LINUX) && !defined(__SANITIZE_ADDRESS__)
+// A line of /proc/self/status in bytes, such as "VmSize"; -1 if missing.
+long long statusBytes(const char* field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(QByteArray(field) + ':'))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Memory that runs out while a file is read gives the file's name and a
+// reason, not the bare "std::bad_alloc": read in a child process whose
+// address space ends 64 MB past what it uses, a 36 MB plugin, which needs
+// several times that, is refused so.
+TEST(ReadPluginSourceFile, SaysWhenMemoryRunsOut)
+{
+    MenuDefinition definition = everyAbilityDefinition();
+    for (MenuEntry& entry : definition.entries)
+        entry.label = QString(1'000'000, u'Ж');
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vip.sma");
+    savePluginSource(generatePluginSource(definition), path);
+    ASSERT_GT(QFileInfo(path).size(), 30'000'000);
+    const QString expected =
+        QStringLiteral("Cannot open file \"%1\". There is not enough memory to read it").arg(fileErrorPath(path));
+    // Learnt before the limit, as a window that has read a file has them.
+    readPluginSource(pluginFileBytes(generatePluginSource(MenuDefinition())));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const long long used = statusBytes("VmSize");
+        const rlimit limit{rlim_t(used + 64'000'000), rlim_t(used + 64'000'000)};
+        if (used < 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(3);
+        try {
+            readPluginSourceFile(path);
+            _exit(4);
+        } catch (const PluginSourceError& error) {
+            if (error.message() != expected)
+                std::fprintf(stderr, "%s\n", error.what());
+            _exit(error.message() == expected ? 0 : 5);
+        } catch (...) {
+            _exit(6);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    // 3: no limit set; 4: read; 5: another message; 6: another exception.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
 
 struct RefusalCase {
     const char* name;
