@@ -200,8 +200,9 @@ const QStringList kSpecialNames = {
 
 // Types `name` into the file dialog's name field, as a user does, and
 // presses Enter; a dialog still open then is cancelled, so that the test
-// goes on. A box the dialog shows is answered and its text given.
-QString typeAndEnter(QFileDialog* dialog, const QString& name)
+// goes on. A box the dialog shows is answered and its text given; whether
+// Save or Open could be clicked, in `acceptEnabled` if given.
+QString typeAndEnter(QFileDialog* dialog, const QString& name, bool* acceptEnabled = nullptr)
 {
     QString told;
     QTimer box;
@@ -220,6 +221,10 @@ QString typeAndEnter(QFileDialog* dialog, const QString& name)
     field->setFocus();
     field->clear();
     typeText(field, name);
+    // Save or Open can be clicked for the name.
+    if (acceptEnabled)
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            *acceptEnabled = buttons->buttons().value(0) && buttons->buttons().value(0)->isEnabled();
     QTest::keyClick(field, Qt::Key_Return);
     if (dialog->isVisible())
         dialog->reject();
@@ -248,11 +253,13 @@ TEST(QtSaveDialog, ChoosesTheTypedNameAsItStands)
         SCOPED_TRACE(name.toStdString());
         FolderWithVip folder;
         QTimer timer;
-        answerWhenShown<QFileDialog>(timer, [&](QFileDialog* dialog) { typeAndEnter(dialog, name); });
+        bool saveEnabled = false;
+        answerWhenShown<QFileDialog>(timer, [&](QFileDialog* dialog) { typeAndEnter(dialog, name, &saveEnabled); });
         const std::optional<SaveChoice> choice = QtSaveDialog().choose(nullptr, folder.dir.filePath("first"));
         ASSERT_TRUE(choice.has_value());
         EXPECT_EQ(choice->fileName, folder.dir.filePath(name));
         EXPECT_EQ(choice->filterIndex, 1);
+        EXPECT_TRUE(saveEnabled);
     }
 }
 
@@ -267,9 +274,12 @@ TEST(QtOpenDialog, OpensTheTypedNameAsItStands)
             continue;
         QString told;
         QTimer timer;
-        answerWhenShown<QFileDialog>(timer, [&](QFileDialog* dialog) { told = typeAndEnter(dialog, name); });
+        bool openEnabled = false;
+        answerWhenShown<QFileDialog>(timer,
+                                     [&](QFileDialog* dialog) { told = typeAndEnter(dialog, name, &openEnabled); });
         EXPECT_EQ(QtOpenDialog().choose(nullptr, folder.dir.path()), std::optional<QString>(folder.dir.filePath(name)));
         EXPECT_EQ(told, QString());
+        EXPECT_TRUE(openEnabled);
     }
 
     FolderWithVip folder;

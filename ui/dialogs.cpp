@@ -1,6 +1,8 @@
 #include "dialogs.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,6 +43,24 @@ public:
     QString chosenFile() const { return literal_.value_or(selectedFiles().value(0)); }
 
 protected:
+    // Qt disables Open for an existing file whose name it reads otherwise
+    // (or whose trailing space it drops), though Enter opens it. Connected
+    // after Qt's own, this runs after Qt has set the button for the text.
+    void showEvent(QShowEvent* event) override
+    {
+        QFileDialog::showEvent(event);
+        auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (openWatched_ || !buttons || !edit || fileMode() != ExistingFile)
+            return;
+        openWatched_ = true;
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        connect(edit, &QLineEdit::textChanged, this, [this, open](const QString& text) {
+            if (open && !open->isEnabled() && !text.isEmpty() && QFileInfo(directory().absoluteFilePath(text)).isFile())
+                open->setEnabled(true);
+        });
+    }
+
     void accept() override
     {
         literal_.reset();
@@ -84,6 +104,7 @@ private:
     }
 
     std::optional<QString> literal_;
+    bool openWatched_ = false;
 };
 
 } // namespace
