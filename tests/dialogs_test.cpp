@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -239,10 +240,15 @@ struct FolderWithVip {
 };
 
 // Whether `name` was made in the folder with `bytes`, under that name: not
-// every system allows every name (Windows drops a trailing space and refuses
-// '"', '*' and '?').
+// every system allows every name. Windows refuses '"', '*' and '?' and drops
+// a trailing space; Wine makes such names on a Linux folder, but a Windows
+// path to one then drops the space again, so they are left out there too.
 bool madeAsNamed(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
+#ifdef Q_OS_WIN
+    if (name.endsWith(u' ') || name.contains(QRegularExpression(QStringLiteral("[\"*?<>|:]"))))
+        return false;
+#endif
     return writeFileContents(dir.filePath(name), bytes) && QDir(dir.path()).entryList(QDir::Files).contains(name);
 }
 
