@@ -209,7 +209,17 @@ TEST(ReadPluginSource, ReadsThePluginsWithTheMostLines)
     }
 }
 
-#if defined(Q_OS_LINUX) && !defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer, which reserves terabytes of address space, no
+// limit of it can be set.
+#if defined(__SANITIZE_ADDRESS__)
+#define VIPMENU_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VIPMENU_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(Q_OS_LINUX) && !defined(VIPMENU_ADDRESS_SANITIZER)
 // A line of /proc/self/status in bytes, such as "VmSize"; -1 if missing.
 long long statusBytes(const char* field)
 {
