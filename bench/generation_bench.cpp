@@ -20,9 +20,15 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -208,6 +214,132 @@ void LabelCopyFloor(benchmark::State& state)
 }
 BENCHMARK(LabelCopyFloor)->RangeMultiplier(10)->Range(kSmallestLabel, kLargestLabel)->UseRealTime();
 
+// Peak memory of refusing a file, per byte of the file. Each refusal runs in
+// a child process, which first gives the heap's free memory back to the
+// system and resets its peak resident size to its current size (Linux's
+// clear_refs), so that the figure is what the refusal itself makes
+// resident: the file read into memory, its lines and whatever the reader
+// builds of them.
+
+// Hostile files of each shape, refused at any size.
+enum class Shape { EmptyLines, CrOnlyLines, OneUnendedLine, LongLabelsLastLineEdited };
+constexpr std::array kShapeNames = {"empty CR LF lines", "CR-only lines", "one line without its end",
+                                    "a plugin of long labels, last line edited"};
+// The first, a file of the least size of its shape, shows the part of the
+// peak that any refusal takes, whatever the size; the others' figures are
+// given with and without it.
+constexpr std::array kRefusedSizes = {1'000, 1'000'000, 10'000'000, 60'000'000};
+
+// A plugin of nine labels, about `size` bytes in all, changed in its last
+// line, so that the reader takes every text and generates it again before
+// it finds the change.
+QByteArray editedLongLabelPlugin(qsizetype size)
+{
+    const qsizetype fixed = pluginFileBytes(generatePluginSource(definitionWithLabels(0))).size();
+    const qsizetype perLabelByte = (pluginFileBytes(generatePluginSource(definitionWithLabels(1000))).size() - fixed) / 1000;
+    SourceBuffer lines = generatePluginSource(definitionWithLabels(std::max<qsizetype>(0, size - fixed) / perLabelByte));
+    lines.last() += QStringLiteral(" // mine");
+    return pluginFileBytes(lines);
+}
+
+QByteArray refusedFile(Shape shape, qsizetype size)
+{
+    switch (shape) {
+    case Shape::EmptyLines:
+        return QByteArray("\r\n").repeated(size / 2);
+    case Shape::CrOnlyLines:
+        return QByteArray("x\r").repeated(size / 2);
+    case Shape::OneUnendedLine:
+        return QByteArray(size, 'x');
+    case Shape::LongLabelsLastLineEdited:
+        return editedLongLabelPlugin(size);
+    }
+    return {};
+}
+
+// A line of /proc/self/status in bytes, such as "VmHWM"; -1 if missing.
+long long statusBytes(const char* field)
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long long kilobytes = -1;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            kilobytes = std::atoll(line + length + 1);
+    std::fclose(status);
+    return kilobytes < 0 ? -1 : kilobytes * 1024;
+}
+
+// The peak of resident memory that refusing the file at `path` adds, in
+// bytes; -1 when it could not be measured or the file was read as a menu.
+long long refusalPeakBytes(const QString& path)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        malloc_trim(0);
+        long long peak = -1;
+        if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+            const bool reset = std::fputs("5", clear) >= 0;
+            if (std::fclose(clear) == 0 && reset) {
+                const long long before = statusBytes("VmRSS");
+                try {
+                    readPluginSourceFile(path);
+                } catch (const PluginSourceError&) {
+                    peak = statusBytes("VmHWM") - before;
+                }
+            }
+        }
+        const bool sent = write(pipeEnds[1], &peak, sizeof peak) == sizeof peak;
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    long long peak = -1;
+    if (child < 0 || read(pipeEnds[0], &peak, sizeof peak) != sizeof peak)
+        peak = -1;
+    close(pipeEnds[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return peak;
+}
+
+void RefusalPeakMemory(benchmark::State& state)
+{
+    const auto shape = Shape(state.range(0));
+    const qsizetype size = state.range(1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("refused.sma"));
+    const QByteArray bytes = refusedFile(shape, size);
+    if (!writeFileContents(path, bytes)) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
+    // Once here first, so that the code the refusal runs is resident before
+    // the child starts and its figure is the memory the refusal takes.
+    try {
+        readPluginSourceFile(path);
+    } catch (const PluginSourceError&) {
+    }
+    long long peak = -1;
+    for (auto _ : state)
+        peak = refusalPeakBytes(path);
+    if (peak < 0)
+        state.SkipWithError("the peak could not be measured, or the file was read");
+    else
+        state.counters["peak_per_byte"] = double(peak) / double(bytes.size());
+}
+BENCHMARK(RefusalPeakMemory)
+    ->ArgsProduct({{0, 1, 2, 3}, {kRefusedSizes.begin(), kRefusedSizes.end()}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // Keeps the median of each benchmark when it is repeated, its only run when
 // it is not; shows nothing while the benchmarks run.
 class Results : public benchmark::BenchmarkReporter {
@@ -304,6 +436,27 @@ void printRows(const Results& results)
     printRow("reading per label byte, 1 MB labels ÷ 10 kB labels",
              ratioText(perByte("ReadLongLabels", kLargestLabel), perByte("ReadLongLabels", 10'000)),
              "at most 1.5x (linear)");
+    for (std::size_t shape = 0; shape < kShapeNames.size(); ++shape) {
+        const auto peak = [&](int size) {
+            return results.counter("RefusalPeakMemory/" + std::to_string(shape) + '/' + std::to_string(size),
+                                   "peak_per_byte");
+        };
+        const int least = kRefusedSizes.front();
+        // The peak of a refusal of `size` bytes less that of the least file,
+        // per byte.
+        const auto beyondLeast = [&](int size) { return (peak(size) * size - peak(least) * least) / size; };
+        for (std::size_t i = 1; i < kRefusedSizes.size(); ++i) {
+            const int size = kRefusedSizes[i];
+            char measured[96];
+            std::snprintf(measured, sizeof measured, "%.2f B/B; %.2f B/B beyond the %.1f MB of a %s file", peak(size),
+                          beyondLeast(size), peak(least) * least / 1e6, sizeText(least).c_str());
+            printRow(std::string("refusal's peak memory per file byte, ") + kShapeNames[shape] + ", " +
+                         sizeText(size),
+                     peak(size) > 0 && peak(least) > 0 ? measured : "not measured", "at most 10 B/B");
+        }
+        printRow(std::string("the same beyond the least file's, ") + kShapeNames[shape] + ", 60 MB ÷ 1 MB",
+                 ratioText(beyondLeast(kRefusedSizes.back()), beyondLeast(kRefusedSizes[1])), "at most 1.5x (flat)");
+    }
 }
 
 } // namespace
@@ -316,6 +469,9 @@ int main(int argc, char** argv)
     // to be part of a per-byte figure.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // The reader learns the generators' layouts once, at its first file; a
+    // refusal measured in a child then pays only for the file.
+    readPluginSource(pluginFileBytes(generatePluginSource(MenuDefinition())));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 namespace {
 
@@ -342,8 +343,14 @@ std::optional<QStringList> textLines(QByteArrayView bytes, QString& reason)
             return std::nullopt;
         }
         if (end < 0) {
-            reason = QStringLiteral("It ends inside line %1, without its line end, so it is cut short")
-                         .arg(lines.size());
+            // Old Mac files end their lines so; the whole file may be one
+            // such line.
+            if (line.contains('\r'))
+                reason = QStringLiteral("Line %1 ends in CR alone, a line end this program does not read")
+                             .arg(lines.size());
+            else
+                reason = QStringLiteral("It ends inside line %1, without its line end, so it is cut short")
+                             .arg(lines.size());
             return std::nullopt;
         }
         from = end + 1;
@@ -353,9 +360,40 @@ std::optional<QStringList> textLines(QByteArrayView bytes, QString& reason)
 
 } // namespace
 
+qsizetype mostPluginSourceLines()
+{
+    static const qsizetype most = [] {
+        qsizetype most = 0;
+        for (auto generate : {generatePluginSource, designPluginSource}) {
+            for (int a = 0; a < kAbilityCount; ++a) {
+                MenuDefinition definition;
+                for (MenuEntry& entry : definition.entries) {
+                    entry.ability = abilityFromPosition(a);
+                    entry.weapon = weaponNames().front().toString();
+                }
+                most = std::max(most, generate(definition).size());
+            }
+        }
+        return most;
+    }();
+    return most;
+}
+
+QString refusalBeforeSplitting(QByteArrayView bytes)
+{
+    if (bytes.count('\n') > mostPluginSourceLines()) {
+        return QStringLiteral("It has more than %1 lines, more than any plugin this program writes")
+            .arg(mostPluginSourceLines());
+    }
+    return {};
+}
+
 PluginSourceReading readPluginSource(QByteArrayView bytes)
 {
     PluginSourceReading reading;
+    reading.reason = refusalBeforeSplitting(bytes);
+    if (!reading.reason.isEmpty())
+        return reading;
     const bool byteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
     if (byteOrderMark)
         bytes = bytes.sliced(3);
@@ -383,7 +421,9 @@ PluginSourceReading readPluginSource(QByteArrayView bytes)
         reading.reason =
             QStringLiteral("It is cut short: the plugin goes on after line %1").arg(closer.difference);
     } else {
-        reading.reason = QStringLiteral("Line %1 is not as this program writes it: %2")
+        // The quoted line inside the sentence, so that it ends in a word and
+        // the error box's final period follows, as after every reason.
+        reading.reason = QStringLiteral("Line %1, %2, is not as this program writes it")
                              .arg(closer.difference + 1)
                              .arg(quoted((*lines)[closer.difference]));
     }
@@ -392,9 +432,10 @@ PluginSourceReading readPluginSource(QByteArrayView bytes)
 
 MenuDefinition readPluginSourceFile(const QString& path)
 {
-    const auto refuse = [&path](const QString& reason) {
-        throw PluginSourceError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileErrorPath(path), reason));
+    const auto message = [&path](const QString& reason) {
+        return QStringLiteral("Cannot open file \"%1\". %2").arg(fileErrorPath(path), reason);
     };
+    const auto refuse = [&message](const QString& reason) { throw PluginSourceError(message(reason)); };
     const QFileInfo info(path);
     if (info.isDir())
         refuse(QStringLiteral("It is a folder"));
@@ -410,23 +451,30 @@ MenuDefinition readPluginSourceFile(const QString& path)
     };
     if (file.size() > kMostPluginSourceBytes)
         tooLarge();
-    // In pieces, so that a file that grows while it is read stops at the
-    // bound too.
-    QByteArray bytes;
-    bytes.reserve(file.size());
-    constexpr qint64 kPiece = 1024 * 1024;
-    while (!file.atEnd()) {
-        const QByteArray piece = file.read(kPiece);
-        if (piece.isEmpty())
-            break;
-        bytes += piece;
-        if (bytes.size() > kMostPluginSourceBytes)
-            tooLarge();
+    try {
+        // In pieces, so that a file that grows while it is read stops at the
+        // bound too; each straight into its place, with no copy of a piece.
+        constexpr qint64 kPiece = 1024 * 1024;
+        QByteArray bytes;
+        bytes.reserve(file.size() + kPiece);
+        for (;;) {
+            const qsizetype at = bytes.size();
+            bytes.resize(at + kPiece);
+            const qint64 read = file.read(bytes.data() + at, kPiece);
+            bytes.resize(at + std::max<qint64>(read, 0));
+            if (read <= 0)
+                break;
+            if (bytes.size() > kMostPluginSourceBytes)
+                tooLarge();
+        }
+        if (file.error() != QFileDevice::NoError)
+            refuse(fileErrorReason(file.errorString()));
+        PluginSourceReading reading = readPluginSource(bytes);
+        if (!reading.definition)
+            refuse(reading.reason);
+        return std::move(*reading.definition);
+    } catch (const std::bad_alloc&) {
+        // What was read is freed by now, so the message can be made.
+        throw PluginSourceError(message(QStringLiteral("There is not enough memory to read it")));
     }
-    if (file.error() != QFileDevice::NoError)
-        refuse(fileErrorReason(file.errorString()));
-    const PluginSourceReading reading = readPluginSource(bytes);
-    if (!reading.definition)
-        refuse(reading.reason);
-    return *reading.definition;
 }

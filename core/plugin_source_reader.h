@@ -39,6 +39,17 @@ struct PluginSourceReading {
 // and the next save writes CR LF throughout), the last line too.
 PluginSourceReading readPluginSource(QByteArrayView bytes);
 
+// The most lines a plugin of either form has: each entry with the ability
+// that takes the most lines, and a weapon. Texts add no lines.
+qsizetype mostPluginSourceLines();
+
+// Why the file's bytes cannot be a plugin, told without splitting them into
+// lines; empty when they may be one. A line costs the reader some 60 bytes
+// beyond its own, so a file of 30 million empty lines would take 1.8 GB to
+// read: one with more line ends than mostPluginSourceLines() is refused here,
+// at no cost beyond its bytes. readPluginSource asks this first.
+QString refusalBeforeSplitting(QByteArrayView bytes);
+
 // A file larger than this is refused before it is read. No field of the
 // window limits its text, but the game shows 512 bytes of a menu and the
 // 1.8.2 compiler stops at lines over 511 characters, so a plugin anyone uses
@@ -56,5 +67,6 @@ public:
 };
 
 // The menu of the plugin at `path`. Throws PluginSourceError "Cannot open
-// file "<path>". <reason>", the reason the system's or readPluginSource's.
+// file "<path>". <reason>", the reason the system's or readPluginSource's,
+// or that memory ran out while reading.
 MenuDefinition readPluginSourceFile(const QString& path);

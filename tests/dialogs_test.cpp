@@ -1,5 +1,11 @@
 #include "dialogs.h"
 
+#include "design_plugin_source.h"
+#include "files.h"
+#include "golden_definitions.h"
+#include "plugin_source_generator.h"
+#include "key_input.h"
+
 #include "qt_printers.h"
 #include "qt_translations.h"
 #include "window_fixture.h"
@@ -17,6 +23,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -176,6 +183,166 @@ TEST(QtQuestionBox, AsksYesOrNoWithNoTheDefault)
     });
     EXPECT_FALSE(QtQuestionBox().ask(nullptr, "Заменить?"));
     EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+}
+
+// Names Qt's own dialog reads specially: a '"' as separating quoted names,
+// a leading "~name" as the user name's home folder; and names it takes as
+// they stand, with a wildcard, a leading or a trailing space.
+const QStringList kSpecialNames = {
+    QStringLiteral("Мой \"VIP\" план 'тест'.sma"),
+    QStringLiteral("\"VIP\""),
+    QStringLiteral("~root"),
+    QStringLiteral("~root.sma"),
+    QStringLiteral("trail.sma "),
+    QStringLiteral(" lead.sma"),
+    QStringLiteral("*.sma"),
+    QStringLiteral("VIP?.sma"),
+};
+
+// Types `name` into the file dialog's name field, as a user does, and
+// presses Enter; a dialog still open then is cancelled, so that the test
+// goes on. A box the dialog shows is answered and its text given; whether
+// Save or Open could be clicked, in `acceptEnabled` if given.
+QString typeAndEnter(QFileDialog* dialog, const QString& name, bool* acceptEnabled = nullptr)
+{
+    QString told;
+    QTimer box;
+    answerWhenShown<QMessageBox>(box, [&told](QMessageBox* message) {
+        told = message->text();
+        message->accept();
+    });
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    EXPECT_NE(field, nullptr);
+    if (!field)
+        return told;
+    // A field without the focus is rewritten with the files that the text
+    // typed so far selects, as it would not be under a user's keys.
+    dialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    field->setFocus();
+    field->clear();
+    typeText(field, name);
+    // Save or Open can be clicked for the name.
+    if (acceptEnabled)
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            *acceptEnabled = buttons->buttons().value(0) && buttons->buttons().value(0)->isEnabled();
+    QTest::keyClick(field, Qt::Key_Return);
+    if (dialog->isVisible())
+        dialog->reject();
+    return told;
+}
+
+// A folder holding another plugin, VIP.sma, which a misread name would
+// choose.
+struct FolderWithVip {
+    FolderWithVip() { EXPECT_TRUE(writeFileContents(dir.filePath("VIP.sma"), "// VIP\r\n")); }
+    QTemporaryDir dir;
+};
+
+// Whether `name` was made in the folder with `bytes`, under that name: not
+// every system allows every name. Windows refuses '"', '*' and '?' and drops
+// a trailing space; Wine makes such names on a Linux folder, but a Windows
+// path to one then drops the space again, so they are left out there too.
+bool madeAsNamed(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+#ifdef Q_OS_WIN
+    if (name.endsWith(u' ') || name.contains(QRegularExpression(QStringLiteral("[\"*?<>|:]"))))
+        return false;
+#endif
+    return writeFileContents(dir.filePath(name), bytes) && QDir(dir.path()).entryList(QDir::Files).contains(name);
+}
+
+// Each name is chosen as typed, in the folder shown, never another file.
+TEST(QtSaveDialog, ChoosesTheTypedNameAsItStands)
+{
+    for (const QString& name : kSpecialNames) {
+        SCOPED_TRACE(name.toStdString());
+        FolderWithVip folder;
+        QTimer timer;
+        bool saveEnabled = false;
+        answerWhenShown<QFileDialog>(timer, [&](QFileDialog* dialog) { typeAndEnter(dialog, name, &saveEnabled); });
+        const std::optional<SaveChoice> choice = QtSaveDialog().choose(nullptr, folder.dir.filePath("first"));
+        ASSERT_TRUE(choice.has_value());
+        EXPECT_EQ(choice->fileName, folder.dir.filePath(name));
+        EXPECT_EQ(choice->filterIndex, 1);
+        EXPECT_TRUE(saveEnabled);
+    }
+}
+
+// Each existing file is opened by its name; a name with quotes that names
+// no file is not found, though VIP.sma between its quotes is there.
+TEST(QtOpenDialog, OpensTheTypedNameAsItStands)
+{
+    for (const QString& name : kSpecialNames) {
+        SCOPED_TRACE(name.toStdString());
+        FolderWithVip folder;
+        if (!madeAsNamed(folder.dir, name, "// mine\r\n"))
+            continue;
+        QString told;
+        QTimer timer;
+        bool openEnabled = false;
+        answerWhenShown<QFileDialog>(timer,
+                                     [&](QFileDialog* dialog) { told = typeAndEnter(dialog, name, &openEnabled); });
+        EXPECT_EQ(QtOpenDialog().choose(nullptr, folder.dir.path()), std::optional<QString>(folder.dir.filePath(name)));
+        EXPECT_EQ(told, QString());
+        EXPECT_TRUE(openEnabled);
+    }
+
+    FolderWithVip folder;
+    QString told;
+    QTimer timer;
+    answerWhenShown<QFileDialog>(timer, [&](QFileDialog* dialog) {
+        told = typeAndEnter(dialog, QStringLiteral("мой \"VIP.sma\" план.sma"));
+    });
+    EXPECT_EQ(QtOpenDialog().choose(nullptr, folder.dir.path()), std::nullopt);
+    EXPECT_TRUE(told.startsWith(u"мой \"VIP.sma\" план.sma\n")) << told.toStdString();
+}
+
+// The window with Qt's own save dialog, as a user meets it: a plugin opened
+// from a file with such a name is saved over itself when Save's offer is
+// taken with Enter, and VIP.sma beside it, another plugin, is untouched.
+TEST(QtSaveDialog, InTheWindowSavesTheOpenedFileAndNoOther)
+{
+    const QByteArray vip = "#include <amxmodx>\r\n// VIP, written by hand\r\n";
+    const MenuDefinition definition = everyAbilityDefinition();
+    for (const QString& name : kSpecialNames) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(writeFileContents(dir.filePath("VIP.sma"), vip));
+        // In the design's form, so that a save shows in its bytes.
+        if (!madeAsNamed(dir, name, "\xEF\xBB\xBF" + pluginFileBytes(designPluginSource(definition))))
+            continue;
+        FakeErrorBox errorBox;
+        FakeOpenDialog openDialog;
+        FakeQuestionBox questionBox;
+        TForm1 form(TForm1Dialogs{qtSaveDialog(), errorBox, openDialog, questionBox});
+        form.show();
+        form.openCommandLineFile({"vipmenu-maker", dir.filePath(name)});
+        ASSERT_EQ(errorBox.messages, std::vector<QString>{});
+
+        QString offered;
+        QTimer timer;
+        answerWhenShown<QFileDialog>(timer, [&](QFileDialog* dialog) {
+            auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(field, nullptr);
+            offered = field->text();
+            QTest::keyClick(field, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QTest::mouseClick(form.findChild<QPushButton*>("Button4"), Qt::LeftButton);
+
+        EXPECT_EQ(offered, name);
+        EXPECT_EQ(errorBox.messages, std::vector<QString>{});
+        EXPECT_TRUE(fileContents(dir.filePath(name)) == pluginFileBytes(generatePluginSource(definition)))
+            << "the opened file was not saved";
+        EXPECT_EQ(fileContents(dir.filePath("VIP.sma")), vip);
+        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        files.sort();
+        QStringList expected{name, "VIP.sma"};
+        expected.sort();
+        EXPECT_EQ(files, expected);
+    }
 }
 
 TEST(QtSaveDialog, CancelChoosesNothing)

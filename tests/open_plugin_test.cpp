@@ -267,6 +267,8 @@ TEST_P(OpenRefusal, NamesTheFileAndChangesNothing)
 
     ASSERT_EQ(errorBox.messages.size(), 1u);
     EXPECT_EQ(errorBox.messages.front(), QStringLiteral("Cannot open file \"%1\". %2").arg(fileErrorPath(path), reason));
+    // Every reason ends as a sentence in the box, whatever its last word.
+    EXPECT_TRUE(errorBoxText(errorBox.messages.front()).endsWith(u'.')) << reason.toStdString();
     EXPECT_TRUE(questionBox.questions.empty());
     EXPECT_EQ(fields(), shown);
     EXPECT_EQ(form.sourceBuffer(), buffer);
@@ -304,14 +306,30 @@ INSTANTIATE_TEST_SUITE_P(
                         const qsizetype at = lines.indexOf("cs_set_user_money(id, 16000)");
                         lines[at] = "cs_set_user_money(id, 15000)";
                         return written(path, pluginFileBytes(lines),
-                                       QStringLiteral("Line %1 is not as this program writes it: "
-                                                      "\"cs_set_user_money(id, 15000)\"")
+                                       QStringLiteral("Line %1, \"cs_set_user_money(id, 15000)\", is not as "
+                                                      "this program writes it")
                                            .arg(at + 1));
                     }},
         RefusalCase{"AnotherPlugin",
                     [](const QString& path) {
                         return written(path, "#include <amxmodx>\n#include <engine>\n",
-                                       "Line 2 is not as this program writes it: \"#include <engine>\"");
+                                       "Line 2, \"#include <engine>\", is not as this program writes it");
+                    }},
+        RefusalCase{"CrOnlyLineEnds",
+                    [](const QString& path) {
+                        return written(path, pluginFileBytes(plugin()).replace("\r\n", "\r"),
+                                       "Line 1 ends in CR alone, a line end this program does not read");
+                    }},
+        // Read as lines, they would take some 600 MB.
+        RefusalCase{"TenMillionEmptyLines",
+                    [](const QString& path) {
+                        QByteArray bytes;
+                        for (int i = 0; i < 10'000'000; ++i)
+                            bytes += "\r\n";
+                        return written(path, bytes,
+                                       QStringLiteral("It has more than %1 lines, more than any plugin this "
+                                                      "program writes")
+                                           .arg(mostPluginSourceLines()));
                     }},
         RefusalCase{"Folder",
                     [](const QString& path) {

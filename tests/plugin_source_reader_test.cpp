@@ -12,7 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <functional>
 #include <random>
@@ -184,6 +191,91 @@ TEST(DesignPluginSource, EveryAbilityMatchesGolden)
                         QStringLiteral("design_every_ability.sma"));
 }
 
+// No plugin is refused for its lines: those with the most of them, of
+// either form, read back.
+TEST(ReadPluginSource, ReadsThePluginsWithTheMostLines)
+{
+    for (int a = 0; a < kAbilityCount; ++a) {
+        MenuDefinition definition;
+        for (MenuEntry& entry : definition.entries) {
+            entry.ability = abilityFromPosition(a);
+            entry.weapon = weaponNames().back().toString();
+        }
+        for (const QByteArray& bytes : {pluginFileBytes(generatePluginSource(definition)),
+                                        designFileBytes(designPluginSource(definition))}) {
+            const PluginSourceReading reading = readPluginSource(bytes);
+            EXPECT_TRUE(reading.definition) << "ability " << a << ": " << reading.reason.toStdString();
+        }
+    }
+}
+
+// Under AddressSanitizer, which reserves terabytes of address space, no
+// limit of it can be set.
+#if defined(__SANITIZE_ADDRESS__)
+#define VIPMENU_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VIPMENU_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(Q_OS_LINUX) && !defined(VIPMENU_ADDRESS_SANITIZER)
+// A line of /proc/self/status in bytes, such as "VmSize"; -1 if missing.
+long long statusBytes(const char* field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(QByteArray(field) + ':'))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Memory that runs out while a file is read gives the file's name and a
+// reason, not the bare "std::bad_alloc": read in a child process whose
+// address space ends 64 MB past what it uses, a 36 MB plugin, which needs
+// several times that, is refused so.
+TEST(ReadPluginSourceFile, SaysWhenMemoryRunsOut)
+{
+    MenuDefinition definition = everyAbilityDefinition();
+    for (MenuEntry& entry : definition.entries)
+        entry.label = QString(1'000'000, u'Ж');
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vip.sma");
+    savePluginSource(generatePluginSource(definition), path);
+    ASSERT_GT(QFileInfo(path).size(), 30'000'000);
+    const QString expected =
+        QStringLiteral("Cannot open file \"%1\". There is not enough memory to read it").arg(fileErrorPath(path));
+    // Learnt before the limit, as a window that has read a file has them.
+    readPluginSource(pluginFileBytes(generatePluginSource(MenuDefinition())));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const long long used = statusBytes("VmSize");
+        const rlimit limit{rlim_t(used + 64'000'000), rlim_t(used + 64'000'000)};
+        if (used < 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(3);
+        try {
+            readPluginSourceFile(path);
+            _exit(4);
+        } catch (const PluginSourceError& error) {
+            if (error.message() != expected)
+                std::fprintf(stderr, "%s\n", error.what());
+            _exit(error.message() == expected ? 0 : 5);
+        } catch (...) {
+            _exit(6);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    // 3: no limit set; 4: read; 5: another message; 6: another exception.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
+
 struct RefusalCase {
     const char* name;
     QByteArray bytes;
@@ -229,7 +321,7 @@ qsizetype lineNumber(const QString& start)
 
 QString notOurs(const QString& start, const QString& line)
 {
-    return QStringLiteral("Line %1 is not as this program writes it: \"%2\"").arg(lineNumber(start)).arg(line);
+    return QStringLiteral("Line %1, \"%2\", is not as this program writes it").arg(lineNumber(start)).arg(line);
 }
 
 const QString kLabel2Line = menuEntryLine(plugin(), 2);
@@ -249,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CutAtALineEnd", pluginFileBytes(plugin().mid(0, 100)),
                     "It is cut short: the plugin goes on after line 100"},
         RefusalCase{"ALineAdded", pluginFileBytes(plugin() + QStringList{"// mine"}),
-                    QStringLiteral("Line %1 is not as this program writes it: \"// mine\"").arg(plugin().size() + 1)},
+                    QStringLiteral("Line %1, \"// mine\", is not as this program writes it").arg(plugin().size() + 1)},
         RefusalCase{"RoundsDefineEdited",
                     edited(plugin(), "#define ITEM3\t", [](QString& line) { line = "#define ITEM3 5"; }),
                     notOurs("#define ITEM3\t", "#define ITEM3 5")},
@@ -266,7 +358,19 @@ INSTANTIATE_TEST_SUITE_P(
                     edited(plugin(), "cs_set_user_money", [](QString& line) { line = "cs_set_user_money(id, 15000)"; }),
                     notOurs("cs_set_user_money", "cs_set_user_money(id, 15000)")},
         RefusalCase{"AnotherPlugin", "#include <amxmodx>\r\n\r\npublic plugin_init()\r\n{\r\nregister_plugin(\"x\", \"1\", \"y\")\r\n}\r\n",
-                    "Line 2 is not as this program writes it: \"\""}),
+                    "Line 2, \"\", is not as this program writes it"},
+        RefusalCase{"CrOnlyLineEnds", pluginFileBytes(plugin()).replace("\r\n", "\r"),
+                    "Line 1 ends in CR alone, a line end this program does not read"},
+        RefusalCase{"CrOnlyAfterLfLines", "#include <amxmodx>\n#include <amxmisc>\r#include <cstrike>\r",
+                    "Line 2 ends in CR alone, a line end this program does not read"},
+        // As many lines as the largest plugin is read as lines; one more is
+        // refused before.
+        RefusalCase{"AsManyEmptyLinesAsTheLargestPlugin", QByteArray(mostPluginSourceLines(), '\n'),
+                    "Line 1, \"\", is not as this program writes it"},
+        RefusalCase{"OneLineMoreThanTheLargestPlugin",
+                    pluginFileBytes(plugin()) + QByteArray(mostPluginSourceLines() + 1 - plugin().size(), '\n'),
+                    QStringLiteral("It has more than %1 lines, more than any plugin this program writes")
+                        .arg(mostPluginSourceLines())}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "dialogs.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -26,11 +29,89 @@ void offerSmaFiles(QFileDialog& dialog)
     types->setAccessibleName(name);
 }
 
+// Qt's own dialog reads a name with a '"' in it as several quoted names
+// ("a" "b") and returns the first, and a leading "~name" as the home folder
+// of the user "name" when no such file is there: either way a file other
+// than the one its name field shows. This one takes such a name as it
+// stands, in the folder shown.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // The file chosen: as the name field shows it, or as Qt reads it where
+    // that is the same.
+    QString chosenFile() const { return literal_.value_or(selectedFiles().value(0)); }
+
+protected:
+    // Qt disables Open for an existing file whose name it reads otherwise
+    // (or whose trailing space it drops), though Enter opens it. Connected
+    // after Qt's own, this runs after Qt has set the button for the text.
+    void showEvent(QShowEvent* event) override
+    {
+        QFileDialog::showEvent(event);
+        auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (openWatched_ || !buttons || !edit || fileMode() != ExistingFile)
+            return;
+        openWatched_ = true;
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        connect(edit, &QLineEdit::textChanged, this, [this, open](const QString& text) {
+            if (open && !open->isEnabled() && !text.isEmpty() && QFileInfo(directory().absoluteFilePath(text)).isFile())
+                open->setEnabled(true);
+        });
+    }
+
+    void accept() override
+    {
+        literal_.reset();
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // A platform's own dialog has no such field, and reads names as
+        // they stand.
+        if (!edit || !edit->isVisible() || !qtReadsOtherwise(edit->text()))
+            return QFileDialog::accept();
+        const QString path = directory().absoluteFilePath(edit->text());
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            setDirectory(path);
+            edit->clear();
+            return;
+        }
+        if (fileMode() == ExistingFile && !info.exists()) {
+            // Qt's own words for it, in the system's language.
+            QMessageBox::warning(this, windowTitle(),
+                                 QFileDialog::tr("%1\nFile not found.\nPlease verify the "
+                                                 "correct file name was given.")
+                                     .arg(info.fileName()));
+            return;
+        }
+        literal_ = path;
+        QDialog::accept();
+    }
+
+private:
+    // Whether Qt would read `name` as another file than it names. A name
+    // of "~" alone, or one that goes on into a folder ("~/x", "~user/x"),
+    // is a path to a home folder as a shell reads it, unless a folder of
+    // that name is there.
+    bool qtReadsOtherwise(const QString& name) const
+    {
+        if (name.contains(u'"'))
+            return true;
+        if (!name.startsWith(u'~') || name == u"~" || name.startsWith(u"~/"))
+            return false;
+        const qsizetype slash = name.indexOf(u'/');
+        return slash < 0 || QFileInfo::exists(directory().absoluteFilePath(name.left(slash)));
+    }
+
+    std::optional<QString> literal_;
+    bool openWatched_ = false;
+};
+
 } // namespace
 
 std::optional<SaveChoice> QtSaveDialog::choose(QWidget* parent, const QString& offeredName)
 {
-    QFileDialog dialog(parent);
+    FileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     offerSmaFiles(dialog);
@@ -39,23 +120,23 @@ std::optional<SaveChoice> QtSaveDialog::choose(QWidget* parent, const QString& o
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!offeredName.isEmpty())
         dialog.selectFile(offeredName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenFile().isEmpty())
         return std::nullopt;
-    return SaveChoice{dialog.selectedFiles().constFirst(),
+    return SaveChoice{dialog.chosenFile(),
                       int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1};
 }
 
 std::optional<QString> QtOpenDialog::choose(QWidget* parent, const QString& folder)
 {
-    QFileDialog dialog(parent);
+    FileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     offerSmaFiles(dialog);
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenFile().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return dialog.chosenFile();
 }
 
 bool QtQuestionBox::ask(QWidget* parent, const QString& question)

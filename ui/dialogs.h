@@ -47,14 +47,15 @@ public:
 
 // One filter, "SmallScripts" for *.sma; no default suffix, no initial
 // folder, no question when the file exists. Its type list is named by the
-// label beside it.
+// label beside it. A name is the file its name field shows, in the folder
+// shown, quotes and a leading "~" included.
 class QtSaveDialog : public SaveDialog {
 public:
     std::optional<SaveChoice> choose(QWidget* parent, const QString& offeredName) override;
 };
 
 // The platform's dialog for one existing file, with the save dialog's one
-// filter.
+// filter, and names read as the save dialog reads them.
 class QtOpenDialog : public OpenDialog {
 public:
     std::optional<QString> choose(QWidget* parent, const QString& folder) override;

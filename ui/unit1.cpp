@@ -610,7 +610,8 @@ void TForm1::Button4Click()
     if (!choice)
         return;
     lastChosenName_ = choice->fileName;
-    savePluginSource(Memo1, pluginSourcePath(choice->fileName, choice->filterIndex));
+    savePluginSource(Memo1, choice->fileName == openedFile_ ? openedFile_
+                                                            : pluginSourcePath(choice->fileName, choice->filterIndex));
 }
 
 void TForm1::showMenu(const MenuDefinition& definition)
@@ -656,6 +657,7 @@ void TForm1::openPluginFile(const QString& path)
     Q_ASSERT(menuDefinition() == definition);
     Button3Click();
     lastChosenName_ = QFileInfo(path).absoluteFilePath();
+    openedFile_ = lastChosenName_;
 }
 
 void TForm1::openCommandLineFile(const QStringList& arguments)

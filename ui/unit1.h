@@ -129,6 +129,9 @@ private:
     // The name chosen at the last save, as chosen, or the path of the file
     // last opened; offered at the next save, and its folder at the next open.
     QString lastChosenName_;
+    // The path of the file last opened. Chosen at a save, it is written as
+    // it stands, with no ".sma" added: it is that file's own name.
+    QString openedFile_;
     // The menu the fields showed at the last Create or Open, or at the start.
     MenuDefinition createdMenu_;
 
