@@ -5,6 +5,7 @@
 #include "golden.h"
 #include "golden_definitions.h"
 #include "pawn_text.h"
+#include "plugin_description.h"
 #include "plugin_source_generator.h"
 #include "qt_printers.h"
 #include "source_file_writer.h"
@@ -116,6 +117,73 @@ TEST(ReadPluginSource, ReadsBackEverySavedPluginToTheSameBytes)
         EXPECT_EQ(lf.form, PluginSourceForm::ThisProgram);
     }
 }
+
+struct DescriptionEdit {
+    const char* name;
+    std::function<void(PluginDescription&)> edit;
+};
+
+void PrintTo(const DescriptionEdit& c, std::ostream* os) { *os << c.name; }
+
+// The section of `plugin` that holds a line starting with `start`, and that
+// line.
+QString& templateLineStarting(PluginDescription& plugin, QStringView start)
+{
+    for (PluginSection& section : plugin.sections)
+        for (QString& line : section.lines)
+            if (line.startsWith(start))
+                return line;
+    ADD_FAILURE() << "no template line starts with " << start.toString().toStdString();
+    static QString none;
+    return none;
+}
+
+class ReaderFollowsTheDescription : public testing::TestWithParam<DescriptionEdit> {};
+
+// A template line changed, a hole added where there was none, and the reader
+// reads the new plugin without a change of its own, whatever was typed.
+TEST_P(ReaderFollowsTheDescription, WhenATemplateLineGainsAHole)
+{
+    PluginDescription changed = thisProgramsPlugin();
+    GetParam().edit(changed);
+
+    std::vector<MenuDefinition> definitions{MenuDefinition(), everyAbilityDefinition()};
+    HostileTexts hostile(29);
+    for (int i = 0; i < 100; ++i)
+        definitions.push_back(hostile.definition());
+    bool changesAPlugin = false;
+    for (const MenuDefinition& definition : definitions) {
+        const QStringList lines = fillPlugin(changed, definition);
+        changesAPlugin = changesAPlugin || lines != generatePluginSource(definition);
+        const PluginLinesReading reading = readPluginLines(changed, lines);
+        ASSERT_TRUE(reading.definition) << "line " << reading.difference + 1 << ": "
+                                        << lines.value(reading.difference).toStdString() << '\n'
+                                        << testing::PrintToString(definition);
+        EXPECT_EQ(fillPlugin(changed, *reading.definition), lines);
+    }
+    EXPECT_TRUE(changesAPlugin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ReaderFollowsTheDescription,
+    testing::Values(
+        // The round count's comment also names the label: two texts in one
+        // line, the label known only from a later line.
+        DescriptionEdit{"RoundsCommentNamesTheLabel",
+                        [](PluginDescription& plugin) {
+                            templateLineStarting(plugin, u"#define ITEM").replace(QStringLiteral("пункт"), QStringLiteral("пункт «$label$»"));
+                        }},
+        DescriptionEdit{"ExitLineNamesTheTitle",
+                        [](PluginDescription& plugin) {
+                            templateLineStarting(plugin, u"show_menu(").append(u" // $title$");
+                        }},
+        DescriptionEdit{"CaseLineNamesTheFlagAndTheRounds",
+                        [](PluginDescription& plugin) {
+                            templateLineStarting(plugin, u"case $k$:").append(u" // $flag$ $rounds$");
+                        }},
+        DescriptionEdit{"WeaponLineNamesTheLabel",
+                        [](PluginDescription& plugin) { plugin.weaponLines.front().append(u" // $label$"); }}),
+    [](const testing::TestParamInfo<DescriptionEdit>& info) { return std::string(info.param.name); });
 
 // The typed text comes back as typed wherever that is the one text of its
 // literal; where two texts make the same literal, the reading is the one
