@@ -26,6 +26,13 @@ void PrintTo(const MenuDefinition& definition, std::ostream* os)
         *os << "\n  " << testing::PrintToString(entry.label) << ' ' << abilityPosition(entry.ability) << ' '
             << testing::PrintToString(entry.weapon.value_or("-")) << ' ' << testing::PrintToString(entry.rounds);
     }
+    *os << "\n  flag " << char(definition.settings.accessFlag) << ", chat command "
+        << testing::PrintToString(definition.settings.chatCommand);
+}
+
+void PrintTo(const PluginSettings& settings, std::ostream* os)
+{
+    *os << "flag " << char(settings.accessFlag) << ", chat command " << testing::PrintToString(settings.chatCommand);
 }
 
 namespace {
@@ -75,6 +82,9 @@ public:
             if (random_() % 2)
                 entry.weapon = weaponNames()[random_() % weaponNames().size()].toString();
         }
+        definition.settings.accessFlag = accessFlags()[random_() % accessFlags().size()].letter;
+        if (random_() % 2)
+            definition.settings.chatCommand = validChatCommands()[random_() % validChatCommands().size()].toString();
         return definition;
     }
 
@@ -86,7 +96,8 @@ private:
 // was typed, Create and Save after opening write the bytes that were opened.
 TEST(ReadPluginSource, ReadsBackEverySavedPluginToTheSameBytes)
 {
-    std::vector<MenuDefinition> definitions{MenuDefinition(), everyAbilityDefinition()};
+    std::vector<MenuDefinition> definitions{MenuDefinition(), everyAbilityDefinition(), flagTDefinition(),
+                                            chatCommandDefinition()};
     HostileTexts hostile(20);
     for (int i = 0; i < 300; ++i)
         definitions.push_back(hostile.definition());
@@ -99,7 +110,7 @@ TEST(ReadPluginSource, ReadsBackEverySavedPluginToTheSameBytes)
         // writer's without the disk's waits.
         QByteArray saved = pluginFileBytes(lines);
         MenuDefinition read;
-        if (i < 2) {
+        if (i < 4) {
             savePluginSource(lines, path);
             ASSERT_EQ(fileContents(path), saved);
             read = readPluginSourceFile(path);
@@ -110,6 +121,7 @@ TEST(ReadPluginSource, ReadsBackEverySavedPluginToTheSameBytes)
             read = *reading.definition;
         }
         ASSERT_EQ(pluginFileBytes(generatePluginSource(read)), saved) << testing::PrintToString(definitions[i]);
+        EXPECT_EQ(read.settings, definitions[i].settings);
         // Line ends as git or an upload may leave them.
         const PluginSourceReading lf = readPluginSource(withLfEnds(saved));
         ASSERT_TRUE(lf.definition) << lf.reason.toStdString();
@@ -241,7 +253,8 @@ TEST_P(ReadDesignPlugin, GivesItsTextsAsTheyStand)
 INSTANTIATE_TEST_SUITE_P(Texts, ReadDesignPlugin,
                          testing::Values(DesignCase{"Untouched", MenuDefinition()},
                                          DesignCase{"EveryAbility", everyAbilityDefinition()},
-                                         DesignCase{"QuotesCaretsPercents", designTexts()}),
+                                         DesignCase{"QuotesCaretsPercents", designTexts()},
+                                         DesignCase{"FlagT", flagTDefinition()}),
                          [](const testing::TestParamInfo<DesignCase>& info) { return std::string(info.param.name); });
 
 // The design's layout, pinned so that its table can be read against the
@@ -333,6 +346,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AbilityLineEdited",
                     edited(plugin(), "cs_set_user_money", [](QString& line) { line = "cs_set_user_money(id, 15000)"; }),
                     notOurs("cs_set_user_money", "cs_set_user_money(id, 15000)")},
+        RefusalCase{"AccessConstantAmxModXHasNot",
+                    edited(plugin(), "if(blockset[id][1]", [](QString& line) { line.replace("ADMIN_LEVEL_G", "ADMIN_LEVEL_X"); }),
+                    notOurs("if(blockset[id][1]", "if(blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_X) || !is_user_alive(id…")},
+        RefusalCase{"ChatCommandWithABlank",
+                    pluginFileBytes(SourceBuffer(plugin()).mid(0, 31) + QStringList{"register_clcmd(\"say /vip menu\",\"AdminMenuCommand\")\t/*Вызов из чата*/"} + plugin().mid(31)),
+                    "Line 32 is not as this program writes it: \"register_clcmd(\"say /vip menu\",\"AdminMenuCommand\")\t/*Вызов из чата*/\""},
         RefusalCase{"AnotherPlugin", "#include <amxmodx>\r\n\r\npublic plugin_init()\r\n{\r\nregister_plugin(\"x\", \"1\", \"y\")\r\n}\r\n",
                     "Line 2 is not as this program writes it: \"\""}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
