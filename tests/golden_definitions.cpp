@@ -38,3 +38,8 @@ std::span<const QStringView> validChatCommands()
                                            u"/" "abcdefghijklmnopqrstuvwxyz1234"};
     return commands;
 }
+
+void PrintTo(const PluginSettings& settings, std::ostream* os)
+{
+    *os << "flag " << char(settings.accessFlag) << ", chat command \"" << settings.chatCommand.toStdString() << '"';
+}

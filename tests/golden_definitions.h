@@ -4,6 +4,7 @@
 
 #include <QStringView>
 
+#include <ostream>
 #include <span>
 
 // The definitions whose plugins tests/golden/ holds: untouched_definition.sma
@@ -18,3 +19,6 @@ MenuDefinition chatCommandDefinition();
 // Chat commands the window takes, the longest and the odd characters among
 // them.
 std::span<const QStringView> validChatCommands();
+
+// For failure messages.
+void PrintTo(const PluginSettings& settings, std::ostream* os);

@@ -15,11 +15,6 @@
 
 namespace {
 
-void PrintTo(const PluginSettings& settings, std::ostream* os)
-{
-    *os << "flag " << char(settings.accessFlag) << ", chat command " << settings.chatCommand.toStdString();
-}
-
 const PluginSettings kVipSettings{u't', QStringLiteral("/vipmenu")};
 
 using PluginSettingsWindow = WindowTest;
@@ -35,6 +30,18 @@ TEST_F(PluginSettingsWindow, ButtonStandsLeftOfThePreviewInTheBand)
     EXPECT_EQ(settings->height(), preview->height());
     EXPECT_LT(settings->geometry().right(), preview->x());
     EXPECT_GT(settings->y(), child<QWidget>("GroupBox1")->geometry().bottom());
+}
+
+// No field shows the settings, so the button tells them, to the eye and to a
+// screen reader, as they change.
+TEST_F(PluginSettingsWindow, ButtonTellsTheSettings)
+{
+    auto* settings = child<QPushButton>("SettingsButton");
+    EXPECT_EQ(settings->accessibleDescription(), u"Флаг доступа s (ADMIN_LEVEL_G), без команды чата");
+    settingsDialog.answers.push_back(kVipSettings);
+    click("SettingsButton");
+    EXPECT_EQ(settings->accessibleDescription(), u"Флаг доступа t (ADMIN_LEVEL_H), команда чата /vipmenu");
+    EXPECT_EQ(settings->toolTip(), settings->accessibleDescription());
 }
 
 // The chosen settings are the plugin's: Create writes them, and the

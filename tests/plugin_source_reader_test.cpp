@@ -30,10 +30,7 @@ void PrintTo(const MenuDefinition& definition, std::ostream* os)
         << testing::PrintToString(definition.settings.chatCommand);
 }
 
-void PrintTo(const PluginSettings& settings, std::ostream* os)
-{
-    *os << "flag " << char(settings.accessFlag) << ", chat command " << testing::PrintToString(settings.chatCommand);
-}
+
 
 namespace {
 

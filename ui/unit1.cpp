@@ -374,7 +374,6 @@ void TForm1::createSettingsButton()
     SettingsButton = new QPushButton(QStringLiteral("Настройки…"), this);
     SettingsButton->setObjectName(QStringLiteral("SettingsButton"));
     SettingsButton->setAccessibleName(QStringLiteral("Настройки плагина"));
-    SettingsButton->setToolTip(QStringLiteral("Флаг доступа и команда чата"));
     SettingsButton->adjustSize();
     QWidget::setTabOrder(Button4, SettingsButton);
     connect(SettingsButton, &QPushButton::clicked, this, [this] { runHandler([this] { SettingsButtonClick(); }); });
@@ -445,6 +444,7 @@ void TForm1::showFieldsState()
     placeMenuLines();
     if (preview_ && preview_->isVisible())
         preview_->setDefinition(definition);
+    describeSettings();
     // A picker passes through other texts while it completes or selects;
     // only where it settles is told.
     describeTimer_->start();
@@ -658,6 +658,20 @@ void TForm1::Button5Click()
     const QString folder = lastChosenName_.isEmpty() ? QString() : QFileInfo(lastChosenName_).absolutePath();
     if (const std::optional<QString> path = dialogs_.openDialog.choose(this, folder))
         openPluginFile(*path);
+}
+
+// No field shows the settings: the button's tooltip and description do.
+void TForm1::describeSettings()
+{
+    const AccessFlag* flag = accessFlagOfLetter(settings_.accessFlag);
+    QString text = QStringLiteral("Флаг доступа %1 (%2)")
+                       .arg(QChar(settings_.accessFlag))
+                       .arg(flag ? flag->constant : QStringView());
+    text += settings_.chatCommand.isEmpty() ? QStringLiteral(", без команды чата")
+                                            : QStringLiteral(", команда чата ") + settings_.chatCommand;
+    if (SettingsButton->toolTip() != text)
+        SettingsButton->setToolTip(text);
+    describe(SettingsButton, text);
 }
 
 void TForm1::SettingsButtonClick()

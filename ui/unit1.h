@@ -108,6 +108,7 @@ private:
     // descriptions follow once the fields have settled.
     void showWarnings(const MenuDefinition& definition);
     void describeFields();
+    void describeSettings();
     void placeMenuLines();
     // Button3's accessible description: the status, and what will not work.
     void describeStatus();
