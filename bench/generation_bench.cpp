@@ -49,7 +49,7 @@ bool saveInOneWrite(const QByteArray& bytes, const QString& path)
     const bool ok = io.keepAccessRights(temporary.handle, path) == 0 &&
                     io.write(temporary.handle, bytes.constData(), bytes.size(), written) == 0 &&
                     written == bytes.size() && io.sync(temporary.handle) == 0;
-    return io.close(temporary.handle) == 0 && ok && io.replace(temporary.path, path) == 0;
+    return io.close(temporary.handle) == 0 && ok && io.replace(temporary.path, path).error == 0;
 }
 
 // Generation plus save of the definition with every ability, and the floor: the same bytes
