@@ -401,6 +401,27 @@ QStringList fillPlugin(const PluginDescription& description, const MenuDefinitio
     if (hasCommand)
         plugin.set(Hole::Command, command);
 
+    // Each text escaped once, however many sections hold it: a megabyte
+    // label costs its escaping once.
+    std::array<HoleValues, kEntryCount> entryValues;
+    std::array<QString, kEntryCount> labels, rounds, weapons;
+    for (int i = 0; i < kEntryCount; ++i) {
+        const MenuEntry& entry = definition.entries[i];
+        labels[i] = writtenHole(description, Hole::Label, entry.label);
+        rounds[i] = writtenHole(description, Hole::Rounds, entry.rounds);
+        HoleValues& values = entryValues[i];
+        values = plugin;
+        values.set(Hole::Number, entryDigit(i + 1))
+            .set(Hole::Key, entryDigit(i))
+            .set(Hole::RoundWord, menuRoundWord(i))
+            .set(Hole::Label, labels[i])
+            .set(Hole::Rounds, rounds[i]);
+        if (entry.weapon) {
+            weapons[i] = writtenHole(description, Hole::Weapon, *entry.weapon);
+            values.set(Hole::Weapon, weapons[i]);
+        }
+    }
+
     QStringList out;
     for (const PluginSection& section : description.sections) {
         switch (section.repeat) {
@@ -415,17 +436,7 @@ QStringList fillPlugin(const PluginDescription& description, const MenuDefinitio
         case PluginSection::Repeat::PerEntry:
             for (int i = 0; i < kEntryCount; ++i) {
                 const MenuEntry& entry = definition.entries[i];
-                const QString label = writtenHole(description, Hole::Label, entry.label);
-                const QString rounds = writtenHole(description, Hole::Rounds, entry.rounds);
-                const QString weapon = entry.weapon ? writtenHole(description, Hole::Weapon, *entry.weapon) : QString();
-                HoleValues values = plugin;
-                values.set(Hole::Number, entryDigit(i + 1))
-                    .set(Hole::Key, entryDigit(i))
-                    .set(Hole::RoundWord, menuRoundWord(i))
-                    .set(Hole::Label, label)
-                    .set(Hole::Rounds, rounds);
-                if (entry.weapon)
-                    values.set(Hole::Weapon, weapon);
+                const HoleValues& values = entryValues[i];
                 for (qsizetype l = 0; l < section.lines.size(); ++l) {
                     if (l == section.bodyAt) {
                         if (entry.ability != Ability::AbilityNone) {
