@@ -393,8 +393,8 @@ void TForm1::connectLiveUpdates()
         connect(or_[i], &QComboBox::editTextChanged, this, &TForm1::showFieldsState);
         connect(or_[i], &QComboBox::currentIndexChanged, this, &TForm1::showFieldsState);
     }
-    // SettingsButtonClick calls showFieldsState itself: no widget holds the
-    // settings.
+    // The settings have no widget to tell of a change: SettingsButtonClick
+    // runs showFieldsState itself. The fields as they start:
     showFieldsState();
     describeFields();
 }
