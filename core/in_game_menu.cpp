@@ -1,7 +1,7 @@
 #include "in_game_menu.h"
 
 #include "pawn_text.h"
-#include "plugin_source_generator.h"
+#include "plugin_description.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -102,30 +102,34 @@ qint32 shownRounds(const MenuEntry& entry)
 
 QByteArray inGameMenuText(const MenuDefinition& definition, InGameMenuState state)
 {
+    const PluginDescription& plugin = thisProgramsPlugin();
     // adminmenu()'s buffer, a byte a cell. Each formatex call writes into the
     // room left before the last cell, and where it fills that room it takes
     // back a character it cut short.
     QByteArray menu;
-    const auto formatex = [&menu](QStringView format) {
-        const qsizetype room = kMenuBufferCells - 1 - menu.size();
+    const auto formatex = [&menu, &plugin](QStringView format) {
+        const qsizetype room = plugin.menuBufferCells - 1 - menu.size();
         const QByteArray text = formatted(format, room);
         menu += text;
         if (text.size() == room)
             menu.chop(brokenLastCharacterBytes(menu));
     };
-    formatex(kMenuTitleFormat.toString()
-                 .replace(QStringLiteral("$title$"), pawnStringText(definition.title, PawnLiteral::FormatString)));
+    const QString title = writtenHole(plugin, Hole::Title, definition.title);
+    formatex(fillLine(plugin.formats.title, HoleValues().set(Hole::Title, title)));
     for (int i = 0; i < kEntryCount; ++i) {
         const MenuEntry& entry = definition.entries[i];
-        QString format = state == InGameMenuState::EveryEntryClosed
-                             ? kMenuUnavailableEntryFormat.toString()
-                                   .replace(QStringLiteral("$roundWord$"), menuRoundWord(i).toString())
-                                   .replace(QStringLiteral("%d"), QString::number(shownRounds(entry)))
-                             : kMenuEntryFormat.toString();
-        formatex(format.replace(QStringLiteral("$n$"), QString::number(i + 1))
-                     .replace(QStringLiteral("$label$"), pawnStringText(entry.label, PawnLiteral::FormatString)));
+        // The figure goes in before the label, whose own "%%d" is no %d.
+        const QString format = state == InGameMenuState::EveryEntryClosed
+                                   ? QString(plugin.formats.unavailableEntry)
+                                         .replace(QStringLiteral("%d"), QString::number(shownRounds(entry)))
+                                   : plugin.formats.entry;
+        const QString label = writtenHole(plugin, Hole::Label, entry.label);
+        formatex(fillLine(format, HoleValues()
+                                      .set(Hole::Number, entryDigit(i + 1))
+                                      .set(Hole::Label, label)
+                                      .set(Hole::RoundWord, menuRoundWord(i))));
     }
-    formatex(kMenuExitFormat);
+    formatex(fillLine(plugin.formats.exit, HoleValues()));
     // show_menu sends the text up to its first zero byte.
     const qsizetype end = menu.indexOf('\0');
     if (end >= 0)
@@ -478,15 +482,19 @@ namespace {
 // the text still to be placed at its "$label$".
 QString lineFormat(const MenuDefinition& definition, int entry, InGameMenuState state)
 {
+    const MenuFormats& formats = thisProgramsPlugin().formats;
+    const QStringView textHole = u"$label$";
     if (entry == 0)
-        return kMenuTitleFormat.toString().replace(QStringLiteral("$title$"), QStringLiteral("$label$"));
+        return fillLine(formats.title, HoleValues().set(Hole::Title, textHole));
     const int i = entry - 1;
-    QString format = state == InGameMenuState::EveryEntryClosed
-                         ? kMenuUnavailableEntryFormat.toString()
-                               .replace(QStringLiteral("$roundWord$"), menuRoundWord(i).toString())
-                               .replace(QStringLiteral("%d"), QString::number(shownRounds(definition.entries[i])))
-                         : kMenuEntryFormat.toString();
-    return format.replace(QStringLiteral("$n$"), QString::number(entry));
+    const QString format = state == InGameMenuState::EveryEntryClosed
+                               ? QString(formats.unavailableEntry)
+                                     .replace(QStringLiteral("%d"), QString::number(shownRounds(definition.entries[i])))
+                               : formats.entry;
+    return fillLine(format, HoleValues()
+                                .set(Hole::Number, entryDigit(entry))
+                                .set(Hole::Label, textHole)
+                                .set(Hole::RoundWord, menuRoundWord(i)));
 }
 
 // `text` is what formatex writes for the text alone; `endsFormat` that a

@@ -32,7 +32,7 @@ enum class InGameMenuState {
 //
 // It follows the plugin's own path, so it is what the server sends, byte for
 // byte:
-// - each format literal of adminmenu() (kMenuTitleFormat and the others),
+// - each format literal of adminmenu() (thisProgramsPlugin().formats),
 //   with the texts escaped by pawnStringText, is read as the Pawn compiler
 //   reads it from the saved file: an escape is one cell (^n, ^^, ^x41;, ^65),
 //   a BEL is dropped, every other byte is one cell; the server cuts each

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin_settings.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -67,6 +69,7 @@ struct MenuDefinition {
     QString title = QStringLiteral("Название випменю");
     // Entry n (1..9) is entries[n - 1]: its number is its position.
     std::array<MenuEntry, kEntryCount> entries = freshEntries();
+    PluginSettings settings;
 
     // Labels "Пункт 1" .. "Пункт 9", nothing else chosen.
     static std::array<MenuEntry, kEntryCount> freshEntries();

@@ -44,6 +44,14 @@ QString firstCharacters(int count)
     return QStringLiteral("видны первые %1 букв").arg(count);
 }
 
+// Digits, with a minus and blanks before them if any.
+bool isPlainDecimal(QStringView text)
+{
+    if (text.startsWith(u'-'))
+        text = withoutPawnBlanks(text.sliced(1));
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 const QString kCompilerWarns = QStringLiteral(", компилятор предупредит");
 
 } // namespace
@@ -55,8 +63,10 @@ QString roundsWarning(int entry, QStringView rounds)
     case PawnRoundCount::Form::Empty:
         return lockSentence(entry, 0);
     case PawnRoundCount::Form::Whole:
-        // Up to the largest cell, and a minus zero, the count works as shown.
-        if (count.cell >= 0 && !count.wraps)
+        // Decimal digits up to the largest cell, and a minus zero, work as
+        // shown; a hexadecimal, binary or separated count the game shows as
+        // another figure.
+        if (count.cell >= 0 && !count.wraps && isPlainDecimal(withoutPawnBlanks(rounds)))
             return {};
         return lockSentence(entry, count.cell);
     case PawnRoundCount::Form::Float:

@@ -26,7 +26,8 @@ struct MenuWarning {
 // The round count of an entry with an ability, as the 1.10, 1.9 and 1.8.2
 // compilers and the game take it, when that is not the number the admin
 // sees: anything but decimal digits (with blanks around them) up to
-// 2147483647. Empty for a count that works as shown. `entry` is 1..9.
+// 2147483647, so a hexadecimal, binary or '_'-separated count is told as the
+// figure the game shows. Empty for a count that works as shown. `entry` is 1..9.
 QString roundsWarning(int entry, QStringView rounds);
 
 // What the game makes of the title (entry 0) or of entry 1..9's label, when

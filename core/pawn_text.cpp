@@ -1,9 +1,10 @@
 #include "pawn_text.h"
 
-#include <QLocale>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 
 bool startsPawnEscape(QChar c)
@@ -193,6 +194,26 @@ QStringView withoutPawnBlanks(QStringView text)
 
 namespace {
 
+// A number token's value, as the compilers' lexer (sc2.c: btoi, htoi, dtoi,
+// then ftoi) reads it.
+struct NumberToken {
+    bool isFloat = false;
+    PawnCell cell = 0;
+    bool wraps = false;
+};
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// What the lexer takes for part of a name or a number: a number that runs
+// into one of these is no number.
+bool isPawnAlphanumeric(QChar c)
+{
+    return isAsciiDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'@';
+}
+
 // Reads the round count token by token, the way the compiler's lexer does:
 // blanks between tokens, a minus as its own token.
 class RoundsScanner {
@@ -212,44 +233,105 @@ public:
         }
         return false;
     }
-    // A run of decimal digits, possibly empty.
-    QStringView digits()
-    {
-        const qsizetype from = at_;
-        while (at_ < text_.size() && text_[at_] >= u'0' && text_[at_] <= u'9')
-            ++at_;
-        return text_.sliced(from, at_ - from);
-    }
-    // A minus, blanks, and digits: the number's digits, and whether it is
-    // negated; empty digits when there are none.
-    QStringView signedNumber(bool& negative)
-    {
-        negative = take(u'-');
-        if (negative)
-            skipBlanks();
-        return digits();
-    }
     bool atEnd() const { return at_ == text_.size(); }
 
+    // A minus, blanks, and a number token, the minus applied; nothing when
+    // no number stands there.
+    std::optional<NumberToken> signedNumber()
+    {
+        const bool negative = take(u'-');
+        if (negative)
+            skipBlanks();
+        std::optional<NumberToken> number = this->number();
+        if (number && negative)
+            number->cell = number->isFloat ? number->cell ^ 0x8000'0000u : 0u - number->cell;
+        return number;
+    }
+
 private:
+    QChar at(qsizetype i) const { return i < text_.size() ? text_[i] : QChar(); }
+
+    std::optional<NumberToken> number()
+    {
+        if (!isAsciiDigit(at(at_)))
+            return std::nullopt;
+        if (at(at_) == u'0' && (at(at_ + 1) == u'b' || at(at_ + 1) == u'x')) {
+            const PawnCell base = at(at_ + 1) == u'b' ? 2 : 16;
+            at_ += 2;
+            return digits(base);
+        }
+        const qsizetype start = at_;
+        std::optional<NumberToken> whole = digits(10);
+        if (at(at_) == u'.' && isAsciiDigit(at(at_ + 1)))
+            return fraction(start);
+        return whole;
+    }
+
+    // Digits of `base` and '_' separators, wrapping as the compiler's cell
+    // does; nothing when a letter or a digit of no such base follows.
+    std::optional<NumberToken> digits(PawnCell base)
+    {
+        NumberToken token;
+        std::uint64_t wide = 0;
+        for (; at_ < text_.size(); ++at_) {
+            const QChar c = text_[at_];
+            if (c == u'_')
+                continue;
+            const int value = c.unicode() < 0x80 ? digitValue(char(c.unicode()), base) : -1;
+            if (value < 0 || PawnCell(value) >= base)
+                break;
+            wide = wide * base + PawnCell(value);
+            // Decimal past the largest cell, the others past 32 bits.
+            if (wide > (base == 10 ? std::uint64_t(std::numeric_limits<qint32>::max()) : 0xFFFF'FFFFu))
+                token.wraps = true;
+            wide &= 0xFFFF'FFFFu;
+        }
+        if (isPawnAlphanumeric(at(at_)))
+            return std::nullopt;
+        token.cell = PawnCell(wide);
+        return token;
+    }
+
+    // A float from text_[start]: digits, a point, digits, and an exponent
+    // if any, summed in doubles the way ftoi does, so the float's bits are
+    // the compilers'.
+    std::optional<NumberToken> fraction(qsizetype start)
+    {
+        at_ = start;
+        double number = 0.0;
+        for (; isAsciiDigit(at(at_)) || at(at_) == u'_'; ++at_)
+            if (at(at_) != u'_')
+                number = number * 10.0 + (at(at_).unicode() - u'0');
+        ++at_; // the point
+        double fraction = 0.0;
+        double multiplier = 1.0;
+        for (; isAsciiDigit(at(at_)) || at(at_) == u'_'; ++at_) {
+            if (at(at_) != u'_') {
+                fraction = fraction * 10.0 + (at(at_).unicode() - u'0');
+                multiplier /= 10.0;
+            }
+        }
+        number += fraction * multiplier;
+        if (take(u'e')) {
+            const int sign = take(u'-') ? -1 : 1;
+            if (!isAsciiDigit(at(at_)))
+                return std::nullopt;
+            // The compilers' int would overflow long before; any exponent
+            // past this makes the float 0 or infinite already.
+            qint64 exponent = 0;
+            for (; isAsciiDigit(at(at_)); ++at_)
+                exponent = std::min<qint64>(exponent * 10 + (at(at_).unicode() - u'0'), 100'000);
+            number *= std::pow(10.0, double(sign * exponent));
+        }
+        NumberToken token;
+        token.isFloat = true;
+        token.cell = std::bit_cast<PawnCell>(float(number));
+        return token;
+    }
+
     QStringView text_;
     qsizetype at_ = 0;
 };
-
-// The cell the compilers make of a decimal number: its low 32 bits, negated
-// when `negative`; `wraps` when the digits are past the largest cell.
-qint32 decimalCell(QStringView digits, bool negative, bool& wraps)
-{
-    std::uint32_t value = 0;
-    wraps = false;
-    for (QChar c : digits) {
-        const std::uint64_t wide = std::uint64_t(value) * 10u + std::uint32_t(c.unicode() - u'0');
-        if (wide > std::uint64_t(std::numeric_limits<qint32>::max()))
-            wraps = true;
-        value = std::uint32_t(wide);
-    }
-    return std::bit_cast<qint32>(negative ? 0u - value : value);
-}
 
 } // namespace
 
@@ -260,33 +342,22 @@ PawnRoundCount readPawnRoundCount(QStringView rounds)
         return {PawnRoundCount::Form::Empty, 0, false};
 
     RoundsScanner scan(text);
-    bool negative = false;
-    const QStringView whole = scan.signedNumber(negative);
-    if (whole.isEmpty())
+    const std::optional<NumberToken> first = scan.signedNumber();
+    if (!first)
         return {};
-    bool wraps = false;
-    const qint32 cell = decimalCell(whole, negative, wraps);
+    const qint32 cell = std::bit_cast<qint32>(first->cell);
     if (scan.atEnd())
-        return {PawnRoundCount::Form::Whole, cell, wraps};
-
-    if (scan.take(u'.')) {
-        const QStringView fraction = scan.digits();
-        if (fraction.isEmpty() || !scan.atEnd())
-            return {};
-        QString number = whole.toString();
-        number += u'.';
-        number += fraction;
-        const float value = QLocale::c().toFloat(number);
-        return {PawnRoundCount::Form::Float, std::bit_cast<qint32>(negative ? -value : value), false};
-    }
+        return {first->isFloat ? PawnRoundCount::Form::Float : PawnRoundCount::Form::Whole, cell, first->wraps};
+    if (first->isFloat)
+        return {};
 
     scan.skipBlanks();
     if (scan.take(u',')) {
         scan.skipBlanks();
-        bool secondNegative = false;
-        if (scan.signedNumber(secondNegative).isEmpty() || !scan.atEnd())
+        const std::optional<NumberToken> second = scan.signedNumber();
+        if (!second || second->isFloat || !scan.atEnd())
             return {};
-        return {PawnRoundCount::Form::Comma, cell, wraps};
+        return {PawnRoundCount::Form::Comma, cell, first->wraps};
     }
     return {};
 }

@@ -2,7 +2,7 @@
 
 #include "design_plugin_source.h"
 #include "pawn_text.h"
-#include "plugin_source_generator.h"
+#include "plugin_description.h"
 #include "source_file_writer.h"
 
 #include <QFile>
@@ -15,269 +15,289 @@
 
 namespace {
 
-// Where the menu's texts stand in a plugin is learnt from the generator
-// itself: it is given a probe menu whose texts are marks no generated line
-// holds otherwise (private-use characters, which no escaping touches), and
-// each line that holds a mark shows the fixed text around that field.
+// The reader walks the plugin's description line by line: a fixed line must
+// be equal, a line with holes is matched around them, an entry's body is
+// told by the catalogue's action lines and the weapon line. What it learns is
+// a guess; generating again and comparing decides.
 
-enum class Field { None, Title, Label, Rounds, Weapon };
-
-constexpr char16_t kTitleMark = 0xE000;
-constexpr char16_t kLabelMarks = 0xE010;
-constexpr char16_t kRoundsMarks = 0xE020;
-constexpr char16_t kWeaponMarks = 0xE030;
-
-// A line of the probe's plugin: fixed text, or the text around the places
-// where one field's value stands (each place holds the same value).
-struct TemplateLine {
-    Field field = Field::None;
-    int entry = 0;
-    // A fixed line is its one piece; a field stands between two pieces.
-    QStringList pieces;
-};
-
-TemplateLine templateLine(const QString& line)
+bool isEntryHole(Hole hole)
 {
-    for (QChar c : line) {
-        const char16_t u = c.unicode();
-        Field field = Field::None;
-        int entry = 0;
-        if (u == kTitleMark) {
-            field = Field::Title;
-        } else if (u >= kLabelMarks && u < kLabelMarks + kEntryCount) {
-            field = Field::Label;
-            entry = u - kLabelMarks;
-        } else if (u >= kRoundsMarks && u < kRoundsMarks + kEntryCount) {
-            field = Field::Rounds;
-            entry = u - kRoundsMarks;
-        } else if (u >= kWeaponMarks && u < kWeaponMarks + kEntryCount) {
-            field = Field::Weapon;
-            entry = u - kWeaponMarks;
-        } else {
-            continue;
-        }
-        return {field, entry, line.split(c)};
-    }
-    return {Field::None, 0, {line}};
+    return hole == Hole::Label || hole == Hole::Rounds || hole == Hole::Weapon;
 }
 
-QList<TemplateLine> templateLines(const SourceBuffer& lines, qsizetype from, qsizetype count)
+// A hole whose value is one word of capitals and '_', an amxconst.inc
+// constant, so it is taken up to the first other character.
+bool isWordHole(Hole hole)
 {
-    QList<TemplateLine> result;
-    for (qsizetype i = from; i < from + count; ++i)
-        result.append(templateLine(lines[i]));
-    return result;
+    return hole == Hole::Flag;
 }
 
-MenuDefinition probe(Ability ability, bool weapons)
+bool isWordCharacter(QChar c)
 {
-    MenuDefinition definition;
-    definition.title = QChar(kTitleMark);
-    for (int i = 0; i < kEntryCount; ++i) {
-        MenuEntry& entry = definition.entries[i];
-        entry.label = QChar(kLabelMarks + i);
-        entry.rounds = QChar(kRoundsMarks + i);
-        entry.ability = ability;
-        if (weapons)
-            entry.weapon = QString(QChar(kWeaponMarks + i));
-    }
-    return definition;
+    return (c >= u'A' && c <= u'Z') || c == u'_';
 }
 
-// A generator's plugin as fixed segments with an entry's branch body between
-// each two: segment 0, body of entry 1, segment 1, ... body of entry 9,
-// segment 9. The bodies are what the entry's ability and weapon choose.
-struct Layout {
-    std::array<QList<TemplateLine>, kEntryCount + 1> segments;
-    // By entry, ability (AbilityNone first) and weapon (without, with).
-    std::array<std::array<std::array<QList<TemplateLine>, 2>, kAbilityCount + 1>, kEntryCount> bodies;
-};
+// Each hole's text as the file holds it, where a line has shown it.
+using Written = std::array<std::optional<QString>, kHoleCount>;
 
-Layout learnLayout(SourceBuffer (*generate)(const MenuDefinition&))
-{
-    Layout layout;
-    const SourceBuffer plain = generate(probe(Ability::AbilityNone, false));
-    const SourceBuffer armed = generate(probe(Ability::AbilityNone, true));
-    // Where each body starts, in the plain plugin: its weapon line's place in
-    // the armed one, less the weapon lines of the entries before it.
-    std::array<qsizetype, kEntryCount> bodyStarts{};
-    int found = 0;
-    for (qsizetype i = 0; i < armed.size(); ++i) {
-        const TemplateLine line = templateLine(armed[i]);
-        if (line.field == Field::Weapon && line.entry == found && found < kEntryCount) {
-            bodyStarts[found] = i - found;
-            layout.bodies[found][0][1] = {line};
-            ++found;
-        }
-    }
-    Q_ASSERT(found == kEntryCount && armed.size() == plain.size() + kEntryCount);
-    qsizetype from = 0;
-    for (int i = 0; i <= kEntryCount; ++i) {
-        const qsizetype to = i < kEntryCount ? bodyStarts[i] : plain.size();
-        layout.segments[i] = templateLines(plain, from, to - from);
-        from = to;
-    }
-    for (int a = 0; a < kAbilityCount; ++a) {
-        for (int weapon = 0; weapon < 2; ++weapon) {
-            const SourceBuffer lines = generate(probe(abilityFromPosition(a), weapon == 1));
-            const qsizetype bodySize = (lines.size() - plain.size()) / kEntryCount;
-            Q_ASSERT(lines.size() == plain.size() + kEntryCount * bodySize);
-            for (int i = 0; i < kEntryCount; ++i)
-                layout.bodies[i][a + 1][weapon] = templateLines(lines, bodyStarts[i] + i * bodySize, bodySize);
-        }
-    }
-    return layout;
-}
-
-struct Form {
-    PluginSourceForm form;
-    SourceBuffer (*generate)(const MenuDefinition&);
-    // The typed text of a string literal's inside; the design put texts in
-    // as they stand.
-    std::optional<QString> (*typedText)(QStringView inside, PawnLiteral kind);
-    const Layout& layout;
-};
-
-std::optional<QString> asTyped(QStringView inside, PawnLiteral)
-{
-    return inside.toString();
-}
-
-const Form& thisProgramsForm()
-{
-    static const Layout layout = learnLayout(generatePluginSource);
-    static const Form form{PluginSourceForm::ThisProgram, generatePluginSource, pawnTypedText, layout};
-    return form;
-}
-
-const Form& designForm()
-{
-    static const Layout layout = learnLayout(designPluginSource);
-    static const Form form{PluginSourceForm::Design, designPluginSource, asTyped, layout};
-    return form;
-}
-
-// The value standing between the pieces of `templ` in `line`, if the line
-// has its fixed text and the same value in every place.
-std::optional<QStringView> fieldValue(const TemplateLine& templ, QStringView line)
-{
-    const QStringList& pieces = templ.pieces;
-    const qsizetype places = pieces.size() - 1;
-    qsizetype fixed = 0;
-    for (const QString& piece : pieces)
-        fixed += piece.size();
-    if (places <= 0 || line.size() < fixed || (line.size() - fixed) % places != 0)
-        return std::nullopt;
-    const qsizetype size = (line.size() - fixed) / places;
-    if (!line.startsWith(pieces.front()))
-        return std::nullopt;
-    const QStringView value = line.sliced(pieces.front().size(), size);
-    qsizetype at = pieces.front().size();
-    for (qsizetype p = 1; p < pieces.size(); ++p) {
-        if (line.sliced(at, size) != value)
-            return std::nullopt;
-        at += size;
-        if (line.sliced(at, pieces[p].size()) != pieces[p])
-            return std::nullopt;
-        at += pieces[p].size();
-    }
-    return value;
-}
-
-bool isWeaponName(QStringView text)
-{
-    for (QStringView name : weaponNames())
-        if (name == text)
-            return true;
-    return false;
-}
-
-// Takes a field's value out of one line into the definition; false when the
-// line does not have the template's form.
-bool take(const Form& form, const TemplateLine& templ, QStringView line, MenuDefinition& definition)
-{
-    if (templ.field == Field::None)
-        return line == templ.pieces.front();
-    const std::optional<QStringView> value = fieldValue(templ, line);
-    if (!value)
-        return false;
-    MenuEntry& entry = definition.entries[templ.entry];
-    switch (templ.field) {
-    case Field::Title:
-    case Field::Label: {
-        const std::optional<QString> typed = form.typedText(*value, PawnLiteral::FormatString);
-        if (!typed)
-            return false;
-        (templ.field == Field::Title ? definition.title : entry.label) = *typed;
-        return true;
-    }
-    case Field::Rounds:
-        entry.rounds = value->toString();
-        return true;
-    case Field::Weapon: {
-        const std::optional<QString> typed = form.typedText(*value, PawnLiteral::Plain);
-        if (!typed || !isWeaponName(*typed))
-            return false;
-        entry.weapon = *typed;
-        return true;
-    }
-    case Field::None:
-        break;
-    }
-    return false;
-}
-
-// Takes entry `entry`'s body, which starts at lines[at], into the definition
-// and gives its size: the body whose lines follow, with the next segment's
-// first line after them; when there is none, the one that fits the most
-// lines, so that generating again differs first where the file does.
-qsizetype takeBody(const Form& form, int entry, const QStringList& lines, qsizetype at, MenuDefinition& definition)
-{
-    const QList<TemplateLine>& next = form.layout.segments[entry + 1];
-    MenuDefinition best = definition;
-    qsizetype bestFit = -1;
-    qsizetype bestSize = 0;
-    for (int a = 0; a <= kAbilityCount; ++a) {
-        for (int weapon = 0; weapon < 2; ++weapon) {
-            const QList<TemplateLine>& body = form.layout.bodies[entry][a][weapon];
-            MenuDefinition taken = definition;
-            taken.entries[entry].ability = abilityFromPosition(a - 1);
-            qsizetype fit = 0;
-            while (fit < body.size() && at + fit < lines.size() && take(form, body[fit], lines[at + fit], taken))
-                ++fit;
-            if (fit == body.size() &&
-                (next.isEmpty() || (at + fit < lines.size() && take(form, next.front(), lines[at + fit], taken)))) {
-                definition = std::move(taken);
-                return body.size();
-            }
-            if (fit > bestFit) {
-                best = std::move(taken);
-                bestFit = fit;
-                bestSize = body.size();
-            }
-        }
-    }
-    definition = std::move(best);
-    return bestSize;
-}
-
-// The menu as far as the lines show it; where they do not, the fresh
-// definition's parts stand. Whether it is the file's menu is then told by
-// generating it again.
-MenuDefinition guessDefinition(const Form& form, const QStringList& lines)
-{
-    MenuDefinition definition;
+struct Walk {
+    const PluginDescription& description;
+    const QStringList& lines;
+    Written whole;
+    std::array<Written, kEntryCount> entries;
+    std::array<Ability, kEntryCount> abilities{};
+    // A line left for the second pass: it holds two texts not known yet.
+    bool deferred = false;
     qsizetype at = 0;
-    for (int s = 0; s <= kEntryCount; ++s) {
-        for (const TemplateLine& templ : form.layout.segments[s]) {
-            if (at < lines.size())
-                take(form, templ, lines[at], definition);
-            ++at;
-        }
-        if (s < kEntryCount)
-            at += takeBody(form, s, lines, at, definition);
+
+    Walk(const PluginDescription& plugin, const QStringList& fileLines) : description(plugin), lines(fileLines)
+    {
+        abilities.fill(Ability::AbilityNone);
     }
-    return definition;
+
+    std::optional<QString>& written(Hole hole, int entry)
+    {
+        return isEntryHole(hole) ? entries[entry][int(hole)] : whole[int(hole)];
+    }
+
+    // The value of a hole that needs no reading: a position's, or one that
+    // an earlier line showed.
+    std::optional<QString> known(Hole hole, int entry)
+    {
+        switch (hole) {
+        case Hole::Tab:
+            return QStringLiteral("\t");
+        case Hole::Number:
+            return entryDigit(entry + 1).toString();
+        case Hole::Key:
+            return entryDigit(entry).toString();
+        case Hole::RoundWord:
+            return menuRoundWord(entry).toString();
+        default:
+            return written(hole, entry);
+        }
+    }
+
+    // Whether `line` is the template line `templ` for entry `entry` (0 for
+    // lines of no entry); learns the texts of its holes when it is.
+    bool take(const QString& templ, int entry, QStringView line)
+    {
+        const TemplateLine cut = splitTemplateLine(templ);
+        // Fixed text and the holes still unknown, in turn: fixed[0],
+        // unknown[0], fixed[1], ..., fixed.back().
+        QStringList fixed{cut.pieces.front()};
+        QList<Hole> unknown;
+        for (qsizetype h = 0; h < cut.holes.size(); ++h) {
+            if (const std::optional<QString> value = known(cut.holes[h], entry)) {
+                fixed.back() += *value + cut.pieces[h + 1];
+            } else {
+                unknown.append(cut.holes[h]);
+                fixed.append(cut.pieces[h + 1]);
+            }
+        }
+        QList<std::pair<Hole, QStringView>> found;
+        qsizetype left = 0;
+        qsizetype right = line.size();
+        qsizetype first = 0; // unknown[first, last) are still to read
+        qsizetype last = unknown.size();
+        if (!line.startsWith(fixed.front()))
+            return false;
+        left = fixed.front().size();
+        if (unknown.isEmpty())
+            return line.size() == left;
+        if (!line.sliced(left).endsWith(fixed.back()))
+            return false;
+        right -= fixed.back().size();
+        // Words from either end, up to the first text that may hold anything.
+        while (first < last && isWordHole(unknown[first])) {
+            qsizetype end = left;
+            while (end < right && isWordCharacter(line[end]))
+                ++end;
+            found.append({unknown[first], line.sliced(left, end - left)});
+            left = end;
+            ++first;
+            const QString& next = fixed[first];
+            if (first == last) {
+                if (left != right)
+                    return false;
+            } else if (!line.sliced(left, right - left).startsWith(next)) {
+                return false;
+            }
+            if (first < last)
+                left += next.size();
+        }
+        while (first < last && isWordHole(unknown[last - 1])) {
+            qsizetype begin = right;
+            while (begin > left && isWordCharacter(line[begin - 1]))
+                --begin;
+            found.append({unknown[last - 1], line.sliced(begin, right - begin)});
+            right = begin;
+            --last;
+            if (first == last) {
+                // fixed[first] stands on the left, already taken.
+                if (left != right)
+                    return false;
+                break;
+            }
+            const QString& before = fixed[last];
+            if (!line.sliced(left, right - left).endsWith(before))
+                return false;
+            right -= before.size();
+        }
+        // What is left: the same text in every place, its size told by the
+        // line's length. Two different texts here are left for the second
+        // pass, when one of them is known.
+        if (first < last) {
+            const Hole hole = unknown[first];
+            for (qsizetype u = first; u < last; ++u) {
+                if (unknown[u] != hole) {
+                    deferred = true;
+                    return false;
+                }
+            }
+            const qsizetype places = last - first;
+            qsizetype fixedSize = 0;
+            for (qsizetype f = first + 1; f < last; ++f)
+                fixedSize += fixed[f].size();
+            const qsizetype free = right - left - fixedSize;
+            if (free < 0 || free % places != 0)
+                return false;
+            const qsizetype size = free / places;
+            const QStringView value = line.sliced(left, size);
+            qsizetype pos = left + size;
+            for (qsizetype f = first + 1; f < last; ++f) {
+                if (line.sliced(pos, fixed[f].size()) != fixed[f] || line.sliced(pos + fixed[f].size(), size) != value)
+                    return false;
+                pos += fixed[f].size() + size;
+            }
+            found.append({hole, value});
+        } else if (left != right) {
+            return false;
+        }
+        for (const auto& [hole, value] : found) {
+            std::optional<QString>& slot = written(hole, entry);
+            if (slot && *slot != value)
+                return false;
+        }
+        for (const auto& [hole, value] : found)
+            written(hole, entry) = value.toString();
+        return true;
+    }
+
+    // Whether the lines from `at` on are the template lines, each taken.
+    // Nothing is learnt when they are not.
+    bool takeAll(const QStringList& templ, int entry)
+    {
+        const Written pluginBefore = whole;
+        const Written entryBefore = entries[entry];
+        const bool deferredBefore = deferred;
+        qsizetype i = 0;
+        for (; i < templ.size(); ++i)
+            if (at + i >= lines.size() || !take(templ[i], entry, lines[at + i]))
+                break;
+        if (i == templ.size()) {
+            at += templ.size();
+            return true;
+        }
+        whole = pluginBefore;
+        entries[entry] = entryBefore;
+        deferred = deferredBefore;
+        return false;
+    }
+
+    // Entry `entry`'s body, from `at` on: an ability's action lines with the
+    // cooldown after them, then a weapon line, each if it is there.
+    void takeBody(int entry)
+    {
+        for (int a = 0; a < kAbilityCount; ++a) {
+            const Ability ability = abilityFromPosition(a);
+            const QStringList actions = abilityActionLines(ability);
+            if (at + actions.size() > lines.size() || lines.sliced(at, actions.size()) != actions)
+                continue;
+            at += actions.size();
+            if (takeAll(description.cooldownLines, entry)) {
+                abilities[entry] = ability;
+                break;
+            }
+            at -= actions.size();
+        }
+        const qsizetype before = at;
+        if (takeAll(description.weaponLines, entry) &&
+            !typedHole(description, Hole::Weapon, entries[entry][int(Hole::Weapon)].value_or(QString()))) {
+            at = before;
+            entries[entry][int(Hole::Weapon)].reset();
+        }
+    }
+
+    // One walk through the description; a line that is not as it describes
+    // is passed over, so the rest is still read.
+    void walk()
+    {
+        at = 0;
+        const auto takeLines = [this](const PluginSection& section, int entry) {
+            for (qsizetype l = 0; l < section.lines.size(); ++l) {
+                if (l == section.bodyAt)
+                    takeBody(entry);
+                if (at < lines.size())
+                    take(section.lines[l], entry, lines[at]);
+                ++at;
+            }
+        };
+        for (const PluginSection& section : description.sections) {
+            switch (section.repeat) {
+            case PluginSection::Repeat::Once:
+                takeLines(section, 0);
+                break;
+            case PluginSection::Repeat::WithChatCommand:
+                // The section is there exactly when its lines are.
+                takeAll(section.lines, 0);
+                break;
+            case PluginSection::Repeat::PerEntry:
+                for (int i = 0; i < kEntryCount; ++i)
+                    takeLines(section, i);
+                break;
+            }
+        }
+    }
+
+    // The menu as far as the lines show it; where they do not, the fresh
+    // definition's parts stand.
+    MenuDefinition definition() const
+    {
+        MenuDefinition definition;
+        const auto typed = [this](Hole hole, const std::optional<QString>& written) -> std::optional<QString> {
+            if (!written)
+                return std::nullopt;
+            return typedHole(description, hole, *written);
+        };
+        if (const std::optional<QString> title = typed(Hole::Title, whole[int(Hole::Title)]))
+            definition.title = *title;
+        if (const std::optional<QString> flag = typed(Hole::Flag, whole[int(Hole::Flag)]))
+            definition.settings.accessFlag = flag->front().unicode();
+        if (const std::optional<QString> command = typed(Hole::Command, whole[int(Hole::Command)]))
+            definition.settings.chatCommand = *command;
+        for (int i = 0; i < kEntryCount; ++i) {
+            MenuEntry& entry = definition.entries[i];
+            if (const std::optional<QString> label = typed(Hole::Label, entries[i][int(Hole::Label)]))
+                entry.label = *label;
+            if (const std::optional<QString> rounds = typed(Hole::Rounds, entries[i][int(Hole::Rounds)]))
+                entry.rounds = *rounds;
+            entry.weapon = typed(Hole::Weapon, entries[i][int(Hole::Weapon)]);
+            entry.ability = abilities[i];
+        }
+        return definition;
+    }
+};
+
+MenuDefinition guessDefinition(const PluginDescription& description, const QStringList& lines)
+{
+    Walk walk(description, lines);
+    walk.walk();
+    // A line with two texts unknown at first is read again once the other
+    // lines have shown one of them.
+    if (walk.deferred)
+        walk.walk();
+    return walk.definition();
 }
 
 // The index of the first line where the two differ; the shorter one's size
@@ -300,22 +320,19 @@ QString quoted(const QString& line)
     return u'"' + line.left(kMostShown) + QStringLiteral("…\"");
 }
 
-struct Attempt {
-    std::optional<MenuDefinition> definition;
-    // Where the file stops being as the form writes it.
-    qsizetype difference = -1;
-    qsizetype expectedLines = 0;
-};
+} // namespace
 
-Attempt attempt(const Form& form, const QStringList& lines)
+PluginLinesReading readPluginLines(const PluginDescription& description, const QStringList& lines)
 {
-    MenuDefinition definition = guessDefinition(form, lines);
-    const SourceBuffer expected = form.generate(definition);
+    MenuDefinition definition = guessDefinition(description, lines);
+    const QStringList expected = fillPlugin(description, definition);
     const qsizetype difference = firstDifference(expected, lines);
     if (difference < 0)
-        return {std::move(definition), -1, expected.size()};
-    return {std::nullopt, difference, expected.size()};
+        return {std::move(definition), -1};
+    return {std::nullopt, difference};
 }
+
+namespace {
 
 // The file's lines, or the reason it holds no text lines.
 std::optional<QStringList> textLines(QByteArrayView bytes, QString& reason)
@@ -401,12 +418,12 @@ PluginSourceReading readPluginSource(QByteArrayView bytes)
     if (!lines)
         return reading;
 
-    const Attempt ours = attempt(thisProgramsForm(), *lines);
+    const PluginLinesReading ours = readPluginLines(thisProgramsPlugin(), *lines);
     if (ours.definition) {
         reading.definition = ours.definition;
         return reading;
     }
-    const Attempt design = attempt(designForm(), *lines);
+    const PluginLinesReading design = readPluginLines(designsPlugin(), *lines);
     if (design.definition) {
         reading.definition = design.definition;
         reading.form = PluginSourceForm::Design;
@@ -416,7 +433,7 @@ PluginSourceReading readPluginSource(QByteArrayView bytes)
     // which only the design's files have.
     const bool designFurther = design.difference > ours.difference ||
                                (design.difference == ours.difference && byteOrderMark);
-    const Attempt& closer = designFurther ? design : ours;
+    const PluginLinesReading& closer = designFurther ? design : ours;
     if (closer.difference == lines->size()) {
         reading.reason =
             QStringLiteral("It is cut short: the plugin goes on after line %1").arg(closer.difference);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "menu_definition.h"
+#include "plugin_description.h"
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <stdexcept>
@@ -33,6 +35,15 @@ struct PluginSourceReading {
     // period, naming the first line that is not as the program writes it.
     QString reason;
 };
+
+// The menu whose plugin, as `description` lays it out, is exactly `lines`,
+// or where the lines first differ from the plugin of the menu they show most
+// of (the size of the shorter when one begins with the other).
+struct PluginLinesReading {
+    std::optional<MenuDefinition> definition;
+    qsizetype difference = -1;
+};
+PluginLinesReading readPluginLines(const PluginDescription& description, const QStringList& lines);
 
 // The file's bytes: UTF-8 with or without a byte-order mark, each line ended
 // by LF or CR LF (the two may be mixed: line ends are no part of the menu,

@@ -89,6 +89,11 @@ MenuDefinition definitionFrom(FuzzedDataProvider& input)
             entry.weapon = weaponNames()[input.ConsumeIntegralInRange<std::size_t>(0, weaponNames().size() - 1)]
                                .toString();
     }
+    const auto flags = accessFlags();
+    definition.settings.accessFlag = flags[input.ConsumeIntegralInRange<std::size_t>(0, flags.size() - 1)].letter;
+    // Often a word the window would refuse, which the plugin leaves out.
+    if (input.ConsumeBool())
+        definition.settings.chatCommand = u'/' + textFrom(input);
     return definition;
 }
 

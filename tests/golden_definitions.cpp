@@ -17,3 +17,29 @@ MenuDefinition everyAbilityDefinition()
     definition.entries[8].rounds = QStringLiteral("10");
     return definition;
 }
+
+MenuDefinition flagTDefinition()
+{
+    MenuDefinition definition;
+    definition.settings.accessFlag = u't';
+    return definition;
+}
+
+MenuDefinition chatCommandDefinition()
+{
+    MenuDefinition definition = everyAbilityDefinition();
+    definition.settings.chatCommand = QStringLiteral("/vipmenu");
+    return definition;
+}
+
+std::span<const QStringView> validChatCommands()
+{
+    static const QStringView commands[] = {u"/vipmenu", u"!vip", u"/VIP-menu.2", u"vip_menu@#$&*+=?~|<>,[]`",
+                                           u"/" "abcdefghijklmnopqrstuvwxyz1234"};
+    return commands;
+}
+
+void PrintTo(const PluginSettings& settings, std::ostream* os)
+{
+    *os << "flag " << char(settings.accessFlag) << ", chat command \"" << settings.chatCommand.toStdString() << '"';
+}

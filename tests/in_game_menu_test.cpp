@@ -104,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"RoundsNotANumber", firstEntryRounds(Ability::Money, "abc"), kUntouched},
         BytesCase{"RoundsWithBlanksAndLeadingZeros", firstEntryRounds(Ability::Money, " 0012\t"), kUntouched + 1},
         // 2^31 is -2^31 in a cell.
+        BytesCase{"RoundsHexShowsItsValue", firstEntryRounds(Ability::Money, "0x10"), kUntouched + 1},
+        BytesCase{"RoundsNegativeHex", firstEntryRounds(Ability::Money, "-0x10"), kUntouched + 2},
+        BytesCase{"RoundsSeparated", firstEntryRounds(Ability::Money, "1_000"), kUntouched + 3},
+        BytesCase{"RoundsBinary", firstEntryRounds(Ability::Money, "0b1010"), kUntouched + 1},
         BytesCase{"RoundsPastACell", firstEntryRounds(Ability::Money, "2147483648"), kUntouched + 10},
         BytesCase{"RoundsWithoutAnAbilityShowZero", firstEntryRounds(Ability::AbilityNone, "99"), kUntouched},
         // 1016 bytes before "\r0.\yВыход": the buffer's 1023rd byte is the

@@ -98,6 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
                    }
                    d.entries[4].ability = Ability::AbilityNone;
                }},
+        // Numbers the compilers read beyond plain decimal digits.
+        VmCase{"RoundCountsInOtherNotations",
+               [](MenuDefinition& d) {
+                   const char* rounds[] = {"0x10", "- 0x10", "1_000", "0b1_01", "0xFFFFFFFF",
+                                           "0x1_0000_0010", "0x", "7_", "0b"};
+                   for (int i = 0; i < kEntryCount; ++i) {
+                       d.entries[i].ability = Ability::Money;
+                       d.entries[i].rounds = QString::fromLatin1(rounds[i]);
+                   }
+               }},
         // The buffer fills inside the title: at 1023 bytes a two-byte letter
         // is cut in half, and formatex takes its first byte back.
         VmCase{"TitleFillsTheBufferMidLetter",

@@ -56,7 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
         RoundsCase{"Latin", "abc", "Плагин, скорее всего, не скомпилируется: в раундах пункта 2 не число"},
         RoundsCase{"DoubleMinus", "--1", "Раунды пункта 2 не целое число: плагин может не скомпилироваться"},
         RoundsCase{"PointWithoutFraction", "1.", "Раунды пункта 2 не целое число: плагин может не скомпилироваться"},
-        RoundsCase{"TwoNumbers", "1 2", "Раунды пункта 2 не целое число: плагин может не скомпилироваться"}),
+        RoundsCase{"TwoNumbers", "1 2", "Раунды пункта 2 не целое число: плагин может не скомпилироваться"},
+        // Numbers the compilers read that the game shows as other figures.
+        RoundsCase{"Hex", "0x10", "Пункт 2 закроется на 16 раундов"},
+        RoundsCase{"NegativeHex", "-0x10", "Пункт 2 после первого выбора закроется навсегда"},
+        RoundsCase{"Separated", "1_000", "Пункт 2 закроется на 1000 раундов"},
+        RoundsCase{"Binary", "0b11", "Пункт 2 закроется на 3 раунда"},
+        RoundsCase{"HexZero", "0x0", "Пункт 2 никогда не закроется"},
+        RoundsCase{"HexLetterPastTheDigits", "0x1g", "Плагин, скорее всего, не скомпилируется: в раундах пункта 2 не число"},
+        RoundsCase{"FloatWithExponent", "1.0e20", "Пункт 2 закроется на 1621981420 раундов, компилятор предупредит"}),
     [](const testing::TestParamInfo<RoundsCase>& info) { return std::string(info.param.name); });
 
 TEST(RoundsWarning, CountsInRussian)

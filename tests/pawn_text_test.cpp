@@ -147,7 +147,27 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundCountCase{"TwoMinuses", "--1", Form::Other, 0, false},
                     RoundCountCase{"PointWithoutFraction", "1.", Form::Other, 0, false},
                     RoundCountCase{"TwoNumbers", "1 2", Form::Other, 0, false},
-                    RoundCountCase{"Word", "abc", Form::Other, 0, false}),
+                    RoundCountCase{"Word", "abc", Form::Other, 0, false},
+                    RoundCountCase{"Hex", "0x10", Form::Whole, 16, false},
+                    RoundCountCase{"NegativeHex", "- 0x10", Form::Whole, -16, false},
+                    RoundCountCase{"HexUpperDigitsSeparated", "0xF_f", Form::Whole, 255, false},
+                    RoundCountCase{"HexIsTheCellsBits", "0xFFFFFFFF", Form::Whole, -1, false},
+                    RoundCountCase{"HexPastTheCell", "0x1_0000_0010", Form::Whole, 16, true},
+                    // The compiler reads "0x" with no digit as 0.
+                    RoundCountCase{"HexWithoutDigits", "0x", Form::Whole, 0, false},
+                    RoundCountCase{"HexUpperX", "0X10", Form::Other, 0, false},
+                    RoundCountCase{"HexBadDigit", "0x1g", Form::Other, 0, false},
+                    RoundCountCase{"Binary", "0b1_01", Form::Whole, 5, false},
+                    RoundCountCase{"BinaryBadDigit", "0b12", Form::Other, 0, false},
+                    RoundCountCase{"Separators", "1_000", Form::Whole, 1000, false},
+                    RoundCountCase{"TrailingSeparator", "7_", Form::Whole, 7, false},
+                    RoundCountCase{"LeadingSeparatorIsAName", "_7", Form::Other, 0, false},
+                    RoundCountCase{"DigitsThenLetter", "7a", Form::Other, 0, false},
+                    RoundCountCase{"FloatWithSeparators", "1_0.2_5", Form::Float, 0x41240000, false},
+                    RoundCountCase{"FloatWithExponent", "1.5e2", Form::Float, 0x43160000, false},
+                    RoundCountCase{"FloatWithNegativeExponent", "1.5e-1", Form::Float, 0x3E19999A, false},
+                    RoundCountCase{"ExponentWithoutDigits", "1.5e", Form::Other, 0, false},
+                    RoundCountCase{"CommaOfHex", "0x3, 0b1", Form::Comma, 3, false}),
     [](const testing::TestParamInfo<RoundCountCase>& info) { return std::string(info.param.name); });
 
 // Each cell the compiler stores for a literal's inside, read as the saved

@@ -103,6 +103,14 @@ const QStringList kOpenMenu = {">>> cmd 1 adminmenu", "-> AdminMenuCommand(1, -1
 const QStringList kRoundStart = {">>> round", "-> RoundStart()", R"(set_task(0.1, "SpeedAfterFreeze", 0, "", 0, "", 0))",
                                  "<- RoundStart = 0"};
 
+// A chat line the plugin registered as its command `cid` (adminmenu is 0,
+// then say and say_team): the menu, and the line handled.
+QStringList chatOpensMenu(const QString& line, int cid)
+{
+    return {">>> cmd 1 " + line, QStringLiteral("-> AdminMenuCommand(1, -1, %1)").arg(cid), kShowMenu,
+            "<- AdminMenuCommand = 1"};
+}
+
 const QStringList kMoney = {"cs_set_user_money(1, 16000, 1)"};
 
 std::function<void(MenuDefinition&)> moneyInEntry2(const char* rounds)
@@ -285,6 +293,47 @@ std::vector<Scenario> scenarios()
          weaponChange(true) + kRoundStart + speedAfterFreeze(true) + weaponChange(true),
          {}},
         {"CommandIsHandled", [](MenuDefinition&) {}, kVip, {"cmd 1 adminmenu"}, kOpenMenu, {menu()}},
+        // The access flag: "t" is ADMIN_LEVEL_H, 1<<19.
+        {"FlagTPlayerHoldingTGetsTheEntries",
+         [](MenuDefinition& d) {
+             moneyInEntry2("3")(d);
+             d.settings.accessFlag = u't';
+         },
+         {"flags 1 524288", "alive 1 1", "cmd 1 adminmenu"},
+         {"menu 1 1"},
+         choose(1, kMoney + QStringList{kShowMenu}),
+         {menu({{2, lockedLine(2, 3)}})}},
+        {"FlagTPlayerHoldingOnlySSeesEveryEntryLocked",
+         [](MenuDefinition& d) {
+             moneyInEntry2("3")(d);
+             d.settings.accessFlag = u't';
+         },
+         kVip,
+         {"cmd 1 adminmenu", "menu 1 1"},
+         kOpenMenu + choose(1, {kShowMenu}),
+         {everyEntryLocked(), everyEntryLocked()}},
+        // The chat command opens the menu from say and say_team, and the
+        // handler's PLUGIN_HANDLED (1) keeps the line out of the chat.
+        {"ChatCommandOpensTheMenuFromSayAndSayTeam",
+         [](MenuDefinition& d) { d.settings.chatCommand = QStringLiteral("/vipmenu"); },
+         kVip,
+         {"cmd 1 say /vipmenu", "cmd 1 say_team /vipmenu", "cmd 1 adminmenu"},
+         chatOpensMenu("say /vipmenu", 1) + chatOpensMenu("say_team /vipmenu", 2) + kOpenMenu,
+         {menu(), menu(), menu()}},
+        {"OtherChatLinesOpenNothing",
+         [](MenuDefinition& d) { d.settings.chatCommand = QStringLiteral("/vipmenu"); },
+         kVip,
+         {"cmd 1 say /vipmenu2", "cmd 1 say vipmenu", "cmd 1 say hello /vipmenu", "cmd 1 say", "cmd 1 /vipmenu",
+          "cmd 1 say_team /vip"},
+         {">>> cmd 1 say /vipmenu2", ">>> cmd 1 say vipmenu", ">>> cmd 1 say hello /vipmenu", ">>> cmd 1 say",
+          ">>> cmd 1 /vipmenu", ">>> cmd 1 say_team /vip"},
+         {}},
+        {"WithoutAChatCommandSayOpensNothing",
+         [](MenuDefinition&) {},
+         kVip,
+         {"cmd 1 say /vipmenu"},
+         {">>> cmd 1 say /vipmenu"},
+         {}},
         // What the window's warnings announce.
         {"MinusOneLocksForGood",
          moneyInEntry2("-1"),

@@ -56,6 +56,30 @@ TEST(GeneratePluginSource, EveryAbilityWithWeaponsMatchesGolden)
                         QStringLiteral("every_ability.sma"));
 }
 
+// The flag's constant in every access check, and nothing else changed.
+TEST(GeneratePluginSource, FlagTMatchesGolden)
+{
+    expectMatchesGolden(savedBytes(generatePluginSource(flagTDefinition())), QStringLiteral("flag_t.sma"));
+}
+
+// Two register lines more, say and say_team, to the handler that ends with
+// PLUGIN_HANDLED.
+TEST(GeneratePluginSource, ChatCommandMatchesGolden)
+{
+    expectMatchesGolden(savedBytes(generatePluginSource(chatCommandDefinition())), QStringLiteral("chat_command.sma"));
+}
+
+// A word the window refuses never reaches the plugin, whatever a
+// definition holds.
+TEST(GeneratePluginSource, LeavesOutAChatCommandItCannotRegister)
+{
+    for (const char* word : {"", "/vip menu", "/vip\"menu", "/vip^n", "/vip;kill"}) {
+        MenuDefinition definition;
+        definition.settings.chatCommand = QString::fromUtf8(word);
+        EXPECT_EQ(generatePluginSource(definition), generatePluginSource(MenuDefinition())) << word;
+    }
+}
+
 class AbilityLineCount : public testing::TestWithParam<int> {};
 
 // Every ability adds its action lines, the cooldown and the reopened menu to

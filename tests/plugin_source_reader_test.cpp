@@ -5,6 +5,7 @@
 #include "golden.h"
 #include "golden_definitions.h"
 #include "pawn_text.h"
+#include "plugin_description.h"
 #include "plugin_source_generator.h"
 #include "qt_printers.h"
 #include "source_file_writer.h"
@@ -32,7 +33,11 @@ void PrintTo(const MenuDefinition& definition, std::ostream* os)
         *os << "\n  " << testing::PrintToString(entry.label) << ' ' << abilityPosition(entry.ability) << ' '
             << testing::PrintToString(entry.weapon.value_or("-")) << ' ' << testing::PrintToString(entry.rounds);
     }
+    *os << "\n  flag " << char(definition.settings.accessFlag) << ", chat command "
+        << testing::PrintToString(definition.settings.chatCommand);
 }
+
+
 
 namespace {
 
@@ -81,6 +86,9 @@ public:
             if (random_() % 2)
                 entry.weapon = weaponNames()[random_() % weaponNames().size()].toString();
         }
+        definition.settings.accessFlag = accessFlags()[random_() % accessFlags().size()].letter;
+        if (random_() % 2)
+            definition.settings.chatCommand = validChatCommands()[random_() % validChatCommands().size()].toString();
         return definition;
     }
 
@@ -92,7 +100,8 @@ private:
 // was typed, Create and Save after opening write the bytes that were opened.
 TEST(ReadPluginSource, ReadsBackEverySavedPluginToTheSameBytes)
 {
-    std::vector<MenuDefinition> definitions{MenuDefinition(), everyAbilityDefinition()};
+    std::vector<MenuDefinition> definitions{MenuDefinition(), everyAbilityDefinition(), flagTDefinition(),
+                                            chatCommandDefinition()};
     HostileTexts hostile(20);
     for (int i = 0; i < 300; ++i)
         definitions.push_back(hostile.definition());
@@ -105,7 +114,7 @@ TEST(ReadPluginSource, ReadsBackEverySavedPluginToTheSameBytes)
         // writer's without the disk's waits.
         QByteArray saved = pluginFileBytes(lines);
         MenuDefinition read;
-        if (i < 2) {
+        if (i < 4) {
             savePluginSource(lines, path);
             ASSERT_EQ(fileContents(path), saved);
             read = readPluginSourceFile(path);
@@ -116,6 +125,7 @@ TEST(ReadPluginSource, ReadsBackEverySavedPluginToTheSameBytes)
             read = *reading.definition;
         }
         ASSERT_EQ(pluginFileBytes(generatePluginSource(read)), saved) << testing::PrintToString(definitions[i]);
+        EXPECT_EQ(read.settings, definitions[i].settings);
         // Line ends as git or an upload may leave them.
         const PluginSourceReading lf = readPluginSource(withLfEnds(saved));
         ASSERT_TRUE(lf.definition) << lf.reason.toStdString();
@@ -123,6 +133,73 @@ TEST(ReadPluginSource, ReadsBackEverySavedPluginToTheSameBytes)
         EXPECT_EQ(lf.form, PluginSourceForm::ThisProgram);
     }
 }
+
+struct DescriptionEdit {
+    const char* name;
+    std::function<void(PluginDescription&)> edit;
+};
+
+void PrintTo(const DescriptionEdit& c, std::ostream* os) { *os << c.name; }
+
+// The section of `plugin` that holds a line starting with `start`, and that
+// line.
+QString& templateLineStarting(PluginDescription& plugin, QStringView start)
+{
+    for (PluginSection& section : plugin.sections)
+        for (QString& line : section.lines)
+            if (line.startsWith(start))
+                return line;
+    ADD_FAILURE() << "no template line starts with " << start.toString().toStdString();
+    static QString none;
+    return none;
+}
+
+class ReaderFollowsTheDescription : public testing::TestWithParam<DescriptionEdit> {};
+
+// A template line changed, a hole added where there was none, and the reader
+// reads the new plugin without a change of its own, whatever was typed.
+TEST_P(ReaderFollowsTheDescription, WhenATemplateLineGainsAHole)
+{
+    PluginDescription changed = thisProgramsPlugin();
+    GetParam().edit(changed);
+
+    std::vector<MenuDefinition> definitions{MenuDefinition(), everyAbilityDefinition()};
+    HostileTexts hostile(29);
+    for (int i = 0; i < 100; ++i)
+        definitions.push_back(hostile.definition());
+    bool changesAPlugin = false;
+    for (const MenuDefinition& definition : definitions) {
+        const QStringList lines = fillPlugin(changed, definition);
+        changesAPlugin = changesAPlugin || lines != generatePluginSource(definition);
+        const PluginLinesReading reading = readPluginLines(changed, lines);
+        ASSERT_TRUE(reading.definition) << "line " << reading.difference + 1 << ": "
+                                        << lines.value(reading.difference).toStdString() << '\n'
+                                        << testing::PrintToString(definition);
+        EXPECT_EQ(fillPlugin(changed, *reading.definition), lines);
+    }
+    EXPECT_TRUE(changesAPlugin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ReaderFollowsTheDescription,
+    testing::Values(
+        // The round count's comment also names the label: two texts in one
+        // line, the label known only from a later line.
+        DescriptionEdit{"RoundsCommentNamesTheLabel",
+                        [](PluginDescription& plugin) {
+                            templateLineStarting(plugin, u"#define ITEM").replace(QStringLiteral("пункт"), QStringLiteral("пункт «$label$»"));
+                        }},
+        DescriptionEdit{"ExitLineNamesTheTitle",
+                        [](PluginDescription& plugin) {
+                            templateLineStarting(plugin, u"show_menu(").append(u" // $title$");
+                        }},
+        DescriptionEdit{"CaseLineNamesTheFlagAndTheRounds",
+                        [](PluginDescription& plugin) {
+                            templateLineStarting(plugin, u"case $k$:").append(u" // $flag$ $rounds$");
+                        }},
+        DescriptionEdit{"WeaponLineNamesTheLabel",
+                        [](PluginDescription& plugin) { plugin.weaponLines.front().append(u" // $label$"); }}),
+    [](const testing::TestParamInfo<DescriptionEdit>& info) { return std::string(info.param.name); });
 
 // The typed text comes back as typed wherever that is the one text of its
 // literal; where two texts make the same literal, the reading is the one
@@ -180,7 +257,8 @@ TEST_P(ReadDesignPlugin, GivesItsTextsAsTheyStand)
 INSTANTIATE_TEST_SUITE_P(Texts, ReadDesignPlugin,
                          testing::Values(DesignCase{"Untouched", MenuDefinition()},
                                          DesignCase{"EveryAbility", everyAbilityDefinition()},
-                                         DesignCase{"QuotesCaretsPercents", designTexts()}),
+                                         DesignCase{"QuotesCaretsPercents", designTexts()},
+                                         DesignCase{"FlagT", flagTDefinition()}),
                          [](const testing::TestParamInfo<DesignCase>& info) { return std::string(info.param.name); });
 
 // The design's layout, pinned so that its table can be read against the
@@ -357,6 +435,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AbilityLineEdited",
                     edited(plugin(), "cs_set_user_money", [](QString& line) { line = "cs_set_user_money(id, 15000)"; }),
                     notOurs("cs_set_user_money", "cs_set_user_money(id, 15000)")},
+        RefusalCase{"AccessConstantAmxModXHasNot",
+                    edited(plugin(), "if(blockset[id][1]", [](QString& line) { line.replace("ADMIN_LEVEL_G", "ADMIN_LEVEL_X"); }),
+                    notOurs("if(blockset[id][1]", "if(blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_X) || !is_user_alive(id…")},
+        RefusalCase{"ChatCommandWithABlank",
+                    pluginFileBytes(SourceBuffer(plugin()).mid(0, 31) + QStringList{"register_clcmd(\"say /vip menu\",\"AdminMenuCommand\")\t/*Вызов из чата*/"} + plugin().mid(31)),
+                    "Line 32, \"register_clcmd(\"say /vip menu\",\"AdminMenuCommand\")\t/*Вызов из чата*/\", is not as this program writes it"},
         RefusalCase{"AnotherPlugin", "#include <amxmodx>\r\n\r\npublic plugin_init()\r\n{\r\nregister_plugin(\"x\", \"1\", \"y\")\r\n}\r\n",
                     "Line 2, \"\", is not as this program writes it"},
         RefusalCase{"CrOnlyLineEnds", pluginFileBytes(plugin()).replace("\r\n", "\r"),

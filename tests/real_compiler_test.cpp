@@ -126,13 +126,27 @@ MenuDefinition randomDefinition(std::mt19937& random)
             entry.weapon = weapons[pick(weapons.size())].toString();
         entry.rounds = kRoundCounts[pick(std::size(kRoundCounts))];
     }
+    definition.settings.accessFlag = accessFlags()[pick(accessFlags().size())].letter;
+    if (pick(2) == 0)
+        definition.settings.chatCommand = validChatCommands()[pick(validChatCommands().size())].toString();
     return definition;
 }
 
 std::vector<Plugin> pluginsToCompile()
 {
     std::vector<Plugin> plugins = {{"golden_untouched_definition", MenuDefinition()},
-                                   {"golden_every_ability", everyAbilityDefinition()}};
+                                   {"golden_every_ability", everyAbilityDefinition()},
+                                   {"golden_flag_t", flagTDefinition()},
+                                   {"golden_chat_command", chatCommandDefinition()}};
+    // Every flag the window offers, and every odd chat command, in a plugin
+    // of its own each but for the first.
+    for (std::size_t i = 0; i < accessFlags().size(); ++i) {
+        MenuDefinition definition;
+        definition.settings.accessFlag = accessFlags()[i].letter;
+        if (i < validChatCommands().size())
+            definition.settings.chatCommand = validChatCommands()[i].toString();
+        plugins.push_back({QStringLiteral("settings_%1").arg(QChar(accessFlags()[i].letter)), definition});
+    }
     // Two texts a plugin halve the compile time; the compilers' messages name
     // the line, which shows the text.
     const std::vector<HostileText>& texts = hostileTexts();

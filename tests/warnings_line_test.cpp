@@ -173,15 +173,16 @@ TEST_F(WarningsLine, SaysHowManyMoreAndTakesASecondLineWithoutGrowingTheWindow)
     const QSize size = form.size();
     QLabel* bytes = child<QLabel>("Label6");
     giveEntry2AnAbility();
+    // Three buttons share the band: one short warning stands beside the size.
     typeInto("SpinEdit2", "");
-    typeInto("or5", "my_custom");
-    EXPECT_EQ(line()->text(), u"Пункт 2 никогда не закроется (и ещё 1)");
+    EXPECT_EQ(line()->text(), u"Пункт 2 никогда не закроется");
     EXPECT_EQ(line()->y(), bytes->y());
     EXPECT_GT(line()->x(), bytes->geometry().right());
-    EXPECT_LT(line()->geometry().right(), child<QWidget>("PreviewButton")->x());
+    EXPECT_LT(line()->geometry().right(), child<QWidget>("SettingsButton")->x());
 
     // Too long to stand between the size and the buttons.
     typeInto("SpinEdit2", "-1");
+    typeInto("or5", "my_custom");
     typeInto("or6", "my_custom");
     EXPECT_EQ(line()->text(), u"Пункт 2 после первого выбора закроется навсегда (и ещё 2)");
     EXPECT_EQ(line()->x(), bytes->x());

@@ -83,6 +83,26 @@ public:
     std::vector<QString> questions;
 };
 
+// Answers the settings dialog from a queue and records the settings it
+// started from.
+class FakeSettingsDialog : public SettingsDialog {
+public:
+    std::optional<PluginSettings> choose(QWidget*, const PluginSettings& current) override
+    {
+        started.push_back(current);
+        if (answers.empty()) {
+            ADD_FAILURE() << "settings dialog opened with no answer queued";
+            return std::nullopt;
+        }
+        const std::optional<PluginSettings> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<std::optional<PluginSettings>> answers;
+    std::vector<PluginSettings> started;
+};
+
 class FakeErrorBox : public ErrorBox {
 public:
     void show(QWidget*, const QString& message) override { messages.push_back(message); }
@@ -101,7 +121,7 @@ inline QLineEdit* editOf(QWidget* field)
 // A shown, active window whose dialogs the test answers.
 class WindowTest : public testing::Test {
 protected:
-    WindowTest() : form(TForm1Dialogs{saveDialog, errorBox, openDialog, questionBox})
+    WindowTest() : form(TForm1Dialogs{saveDialog, errorBox, openDialog, questionBox, settingsDialog})
     {
         form.show();
         form.activateWindow();
@@ -146,5 +166,6 @@ protected:
     FakeErrorBox errorBox;
     FakeOpenDialog openDialog;
     FakeQuestionBox questionBox;
+    FakeSettingsDialog settingsDialog;
     TForm1 form;
 };

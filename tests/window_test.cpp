@@ -136,7 +136,9 @@ QStringList designTabOrder(bool withSave)
     order.append("Button3");
     if (withSave)
         order.append("Button4");
-    // Below the group box, left to right: the preview's button, then Open.
+    // Below the group box, left to right: the settings, the preview's
+    // button, then Open.
+    order.append("SettingsButton");
     order.append("PreviewButton");
     order.append("Button5");
     return order;
@@ -162,7 +164,7 @@ TEST_F(WindowTest, EveryControlInTheFocusOrderHasItsOwnAccessibleName)
     for (const char* what : {"Подпись", "Возможность", "Раунды", "Оружие"})
         for (int n = 1; n <= kEntryCount; ++n)
             expected.append(QStringLiteral("%1 пункта %2").arg(QString::fromUtf8(what)).arg(n));
-    expected << "Создать" << "Сохранить" << "Просмотр меню в игре" << "Открыть";
+    expected << "Создать" << "Сохранить" << "Настройки плагина" << "Просмотр меню в игре" << "Открыть";
 
     child<QWidget>("Edit1")->setFocus(Qt::OtherFocusReason);
     QStringList names;

@@ -52,7 +52,7 @@ sleep 0.5
 xwd -id "$window" -silent | convert xwd:- docs/screenshot.png
 echo "wrote docs/screenshot.png"
 
-key Tab; key Tab; key Tab; key Tab       # Button4, PreviewButton, Button5, Edit1
+key Tab; key Tab; key Tab; key Tab; key Tab # Button4, SettingsButton, PreviewButton, Button5, Edit1
 for _ in 1 2 3 4 5 6 7; do key Tab; done # pn7
 text '\yБронежилет и каска \wна весь раунд, пока жив'
 key ctrl+m

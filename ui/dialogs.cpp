@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "plugin_settings_dialog.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -152,6 +154,20 @@ void QtErrorBox::show(QWidget* parent, const QString& message)
     QMessageBox box(QMessageBox::Critical, errorBoxTitle(QCoreApplication::applicationFilePath()),
                     errorBoxText(message), QMessageBox::Ok, parent);
     box.exec();
+}
+
+std::optional<PluginSettings> QtSettingsDialog::choose(QWidget* parent, const PluginSettings& current)
+{
+    PluginSettingsDialog dialog(current, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.settings();
+}
+
+SettingsDialog& qtSettingsDialog()
+{
+    static QtSettingsDialog dialog;
+    return dialog;
 }
 
 SaveDialog& qtSaveDialog()

@@ -38,6 +38,16 @@ public:
     virtual bool ask(QWidget* parent, const QString& question) = 0;
 };
 
+struct PluginSettings;
+
+// The plugin's settings: who may open the menu and how.
+class SettingsDialog {
+public:
+    virtual ~SettingsDialog() = default;
+    // The settings chosen; empty when the user cancels. Starts from `current`.
+    virtual std::optional<PluginSettings> choose(QWidget* parent, const PluginSettings& current) = 0;
+};
+
 class ErrorBox {
 public:
     virtual ~ErrorBox() = default;
@@ -73,11 +83,18 @@ public:
     void show(QWidget* parent, const QString& message) override;
 };
 
+// PluginSettingsDialog, modal.
+class QtSettingsDialog : public SettingsDialog {
+public:
+    std::optional<PluginSettings> choose(QWidget* parent, const PluginSettings& current) override;
+};
+
 // Qt's dialogs keep nothing between uses, so one of each serves every window.
 SaveDialog& qtSaveDialog();
 OpenDialog& qtOpenDialog();
 QuestionBox& qtQuestionBox();
 ErrorBox& qtErrorBox();
+SettingsDialog& qtSettingsDialog();
 
 // The program's file name without its folder and without everything from
 // the first dot, all characters after the first in lower case.

@@ -155,6 +155,8 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
     announcer_ = new Announcer(this);
     createOpenButton();
     createMenuBytesLine();
+    createSettingsButton();
+    connectLiveUpdates();
     acceptPluginDrops();
     createdMenu_ = menuDefinition();
 
@@ -349,7 +351,6 @@ void TForm1::createMenuBytesLine()
     describeTimer_ = new QTimer(this);
     describeTimer_->setSingleShot(true);
     describeTimer_->setInterval(0);
-    connect(describeTimer_, &QTimer::timeout, this, &TForm1::describeFields);
 
     PreviewButton = new QPushButton(QStringLiteral("Просмотр"), this);
     PreviewButton->setObjectName(QStringLiteral("PreviewButton"));
@@ -369,8 +370,23 @@ void TForm1::createMenuBytesLine()
     const int linesHeight = std::max(2 * Label6->fontMetrics().height(), PreviewButton->height());
     if (linesHeight + 2 * px(kMenuBytesMargin) > height() - bandTop)
         setFixedSize(width(), bandTop + linesHeight + 2 * px(kMenuBytesMargin));
-    placeOpenButton();
+}
 
+void TForm1::createSettingsButton()
+{
+    SettingsButton = new QPushButton(QStringLiteral("Настройки…"), this);
+    SettingsButton->setObjectName(QStringLiteral("SettingsButton"));
+    SettingsButton->setAccessibleName(QStringLiteral("Настройки плагина"));
+    SettingsButton->adjustSize();
+    QWidget::setTabOrder(Button4, SettingsButton);
+    connect(SettingsButton, &QPushButton::clicked, this, [this] { runHandler([this] { SettingsButtonClick(); }); });
+    clickOnEnter(SettingsButton);
+    placeOpenButton();
+}
+
+void TForm1::connectLiveUpdates()
+{
+    connect(describeTimer_, &QTimer::timeout, this, &TForm1::describeFields);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::showFieldsState);
     for (int i = 0; i < kEntryCount; ++i) {
         connect(pn[i], &QLineEdit::textChanged, this, &TForm1::showFieldsState);
@@ -380,6 +396,8 @@ void TForm1::createMenuBytesLine()
         connect(or_[i], &QComboBox::editTextChanged, this, &TForm1::showFieldsState);
         connect(or_[i], &QComboBox::currentIndexChanged, this, &TForm1::showFieldsState);
     }
+    // The settings have no widget to tell of a change: SettingsButtonClick
+    // runs showFieldsState itself. The fields as they start:
     showFieldsState();
     describeFields();
 }
@@ -414,8 +432,9 @@ void TForm1::placeOpenButton()
     Button5->setGeometry(QRect(QPoint(px(kGroupBox.left + kGroupBox.width) - size.width(),
                                       bandTop + (height() - bandTop - size.height()) / 2),
                                size));
-    // The preview's button stands beside it, as tall.
+    // The preview's and the settings' buttons stand beside it, as tall.
     PreviewButton->resize(PreviewButton->width(), size.height());
+    SettingsButton->resize(SettingsButton->width(), size.height());
 }
 
 void TForm1::showFieldsState()
@@ -428,6 +447,10 @@ void TForm1::showFieldsState()
     placeMenuLines();
     if (preview_ && preview_->isVisible())
         preview_->setDefinition(definition);
+    describeSettings();
+    // A picker passes through other texts while it completes or selects;
+    // only where it settles is told.
+    describeTimer_->start();
 }
 
 // Counted afresh on every change: the count reads each text once and
@@ -490,9 +513,6 @@ void TForm1::showWarnings(const MenuDefinition& definition)
         Label7->adjustSize();
         Label7->show();
     }
-    // A picker passes through other texts while it completes or selects;
-    // only where it settles is told.
-    describeTimer_->start();
 }
 
 void TForm1::describeFields()
@@ -527,11 +547,12 @@ void TForm1::placeMenuLines()
     const int gap = px(kMenuLinesGap);
     PreviewButton->move(Button5->x() - gap - PreviewButton->width(),
                         bandTop + (band - PreviewButton->height()) / 2);
+    SettingsButton->move(PreviewButton->x() - gap - SettingsButton->width(), PreviewButton->y());
     if (Label7->isHidden()) {
         Label6->move(left, bandTop + (band - Label6->height()) / 2);
         return;
     }
-    if (left + Label6->width() + gap + Label7->width() <= PreviewButton->x() - gap) {
+    if (left + Label6->width() + gap + Label7->width() <= SettingsButton->x() - gap) {
         const int top = bandTop + (band - std::max(Label6->height(), Label7->height())) / 2;
         Label6->move(left, top);
         Label7->move(left + Label6->width() + gap, top);
@@ -587,6 +608,7 @@ MenuDefinition TForm1::menuDefinition() const
         entry.weapon = or_[i]->currentIndex() >= 0 ? std::optional(or_[i]->currentText()) : std::nullopt;
         entry.rounds = SpinEdit[i]->text();
     }
+    definition.settings = settings_;
     return definition;
 }
 
@@ -626,6 +648,7 @@ void TForm1::showMenu(const MenuDefinition& definition)
 
 void TForm1::showTexts(const MenuDefinition& definition)
 {
+    settings_ = definition.settings;
     Edit1->setText(definition.title);
     for (int i = 0; i < kEntryCount; ++i) {
         const MenuEntry& entry = definition.entries[i];
@@ -642,6 +665,29 @@ void TForm1::Button5Click()
     const QString folder = lastChosenName_.isEmpty() ? QString() : QFileInfo(lastChosenName_).absolutePath();
     if (const std::optional<QString> path = dialogs_.openDialog.choose(this, folder))
         openPluginFile(*path);
+}
+
+// No field shows the settings: the button's tooltip and description do.
+void TForm1::describeSettings()
+{
+    const AccessFlag* flag = accessFlagOfLetter(settings_.accessFlag);
+    QString text = QStringLiteral("Флаг доступа %1 (%2)")
+                       .arg(QChar(settings_.accessFlag))
+                       .arg(flag ? flag->constant : QStringView());
+    text += settings_.chatCommand.isEmpty() ? QStringLiteral(", без команды чата")
+                                            : QStringLiteral(", команда чата ") + settings_.chatCommand;
+    if (SettingsButton->toolTip() != text)
+        SettingsButton->setToolTip(text);
+    describe(SettingsButton, text);
+}
+
+void TForm1::SettingsButtonClick()
+{
+    const std::optional<PluginSettings> chosen = dialogs_.settingsDialog.choose(this, settings_);
+    if (!chosen || *chosen == settings_)
+        return;
+    settings_ = *chosen;
+    showFieldsState();
 }
 
 void TForm1::openPluginFile(const QString& path)

@@ -25,6 +25,7 @@ struct TForm1Dialogs {
     ErrorBox& errorBox = qtErrorBox();
     OpenDialog& openDialog = qtOpenDialog();
     QuestionBox& questionBox = qtQuestionBox();
+    SettingsDialog& settingsDialog = qtSettingsDialog();
 };
 
 // The program's one window: the menu title and nine rows of label, ability,
@@ -36,7 +37,9 @@ struct TForm1Dialogs {
 // Button5 opens a saved plugin, as do Ctrl+O, a .sma file dropped on the
 // window and one named on the command line; PreviewButton after it, or
 // Ctrl+M, opens the window "Меню в игре", which draws the menu as the player
-// will see it and follows the fields.
+// will see it and follows the fields; SettingsButton before it opens the
+// plugin's settings (the access flag and the chat command), which are part
+// of the menu as Create, Save and Open take it.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -50,6 +53,8 @@ public:
     void Button4Click();
     // Open: ask for a plugin file and open it.
     void Button5Click();
+    // Settings: ask for the plugin's settings.
+    void SettingsButtonClick();
 
     // Shows the menu of the plugin at `path` in the fields and fills the
     // buffer from them as Create does, so that a Save writes the menu shown;
@@ -90,7 +95,12 @@ private:
     // Label6 and Label7: made, placed and kept up to date with the fields.
     void createMenuBytesLine();
     void createOpenButton();
+    void createSettingsButton();
     void placeOpenButton();
+    // Where every update starts: each field's change (and the settings')
+    // runs showFieldsState, the size line, the warnings and the preview, and
+    // that starts describeFields once the fields have settled.
+    void connectLiveUpdates();
     void acceptPluginDrops();
     void showFieldsState();
     void showMenuBytes(const MenuDefinition& definition);
@@ -98,6 +108,7 @@ private:
     // descriptions follow once the fields have settled.
     void showWarnings(const MenuDefinition& definition);
     void describeFields();
+    void describeSettings();
     void placeMenuLines();
     // Button3's accessible description: the status, and what will not work.
     void describeStatus();
@@ -114,6 +125,7 @@ private:
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
     QPushButton* PreviewButton = nullptr;
+    QPushButton* SettingsButton = nullptr;
     QLineEdit* Edit1 = nullptr;
     std::array<QLineEdit*, kEntryCount> pn{};
     std::array<Picker*, kEntryCount> ComboBox{};
@@ -123,6 +135,10 @@ private:
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
     QPushButton* Button5 = nullptr;
+
+    // Who may open the menu and how: no field shows them, the settings
+    // dialog does.
+    PluginSettings settings_;
 
     // The design's hidden text holder: never shown, so a list of lines.
     SourceBuffer Memo1{QStringLiteral("Memo1")};

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "menu_definition.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+
+// The one description of a plugin the program writes or reads: sections of
+// template lines, each fixed text with holes "$name$" where a text of the
+// menu stands. Three readers take it: generatePluginSource and
+// designPluginSource fill it (fillPlugin), readPluginSource walks it, and the
+// in-game model takes the menu's format literals from it. So a change to a
+// template line changes all three at once.
+
+// What a hole stands for. Number, Key and RoundWord follow from the entry's
+// position, Tab is a tab; the others are the menu's texts.
+enum class Hole { Tab, Number, Key, RoundWord, Title, Label, Rounds, Weapon, Flag, Command };
+inline constexpr int kHoleCount = 10;
+
+// The name between the dollars.
+QStringView holeName(Hole hole);
+
+// The values of a line's holes, as they stand in the line (escaped where
+// the form escapes). Views: the caller keeps the texts alive.
+class HoleValues {
+public:
+    HoleValues& set(Hole hole, QStringView value)
+    {
+        values_[int(hole)] = value;
+        return *this;
+    }
+    std::optional<QStringView> value(Hole hole) const { return values_[int(hole)]; }
+
+private:
+    std::array<std::optional<QStringView>, kHoleCount> values_;
+};
+
+// Thrown for a template line that names a hole no Hole has, or one the
+// caller gave no value: a template and its values cannot drift apart unseen.
+class TemplateError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// A template line cut at its holes: pieces[0], holes[0], pieces[1], ...,
+// holes.back(), pieces.back(). Throws TemplateError for an unknown name or
+// an unclosed '$'.
+struct TemplateLine {
+    QStringList pieces;
+    QList<Hole> holes;
+};
+TemplateLine splitTemplateLine(QStringView line);
+
+// The line with every hole's value in place. Throws TemplateError where
+// splitTemplateLine does and for a hole without a value. The one way any
+// line is filled.
+QString fillLine(const QString& line, const HoleValues& values);
+
+// The lines of a raw literal that opens and closes with a line break; those
+// two breaks are no lines, so a blank line before the closing delimiter is an
+// empty line. Templates written so look like their output.
+QStringList templateLines(QStringView text);
+
+struct PluginSection {
+    enum class Repeat {
+        Once,
+        // Once per entry, 1 to 9, with the entry's Number, Key and RoundWord.
+        PerEntry,
+        // Only when the menu has a chat command.
+        WithChatCommand,
+    };
+    Repeat repeat = Repeat::Once;
+    QStringList lines;
+    // PerEntry: the entry's body stands before lines[bodyAt]: the ability's
+    // action lines and the cooldownLines when it has one, then the
+    // weaponLines when it has a weapon. -1: no body.
+    qsizetype bodyAt = -1;
+};
+
+// The cells of this program's adminmenu() buffer.
+inline constexpr int kMenuBufferCells = 1024;
+
+// The format literals of adminmenu()'s formatex calls, between the quotes:
+// Title, Number, Label and RoundWord holes. A closed entry shows its rounds
+// left at the %d.
+struct MenuFormats {
+    QString title;
+    QString entry;
+    QString unavailableEntry;
+    QString exit;
+};
+
+struct PluginDescription {
+    QList<PluginSection> sections;
+    QStringList cooldownLines;
+    QStringList weaponLines;
+    // Escaped: texts made into literals by pawnStringText, the round count
+    // kept from running into other lines; Verbatim: every text as it stands.
+    enum class Texts { Escaped, Verbatim };
+    Texts texts = Texts::Escaped;
+    // Empty where no model reads them.
+    MenuFormats formats;
+    // adminmenu()'s `static menu[...]`.
+    int menuBufferCells = kMenuBufferCells;
+};
+
+// This program's plugin, generatePluginSource's.
+const PluginDescription& thisProgramsPlugin();
+
+// "раунд" after the first entry's figure, "раунд(ов)" after the others'.
+QStringView menuRoundWord(int entryIndex);
+
+// Entry numbers 1 to 9 and keys 0 to 8 as they stand in the lines.
+QStringView entryDigit(int value);
+
+// The description filled with the menu: its lines in order. A chat command
+// that chatCommandRefusal refuses is left out, so whatever the definition
+// holds, the plugin compiles.
+QStringList fillPlugin(const PluginDescription& description, const MenuDefinition& definition);
+
+// How the description's form writes the texts into holes, and reads them
+// back: nothing when no text is written so.
+QString writtenHole(const PluginDescription& description, Hole hole, QStringView typed);
+std::optional<QString> typedHole(const PluginDescription& description, Hole hole, QStringView written);

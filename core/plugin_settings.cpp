@@ -1,0 +1,75 @@
+#include "plugin_settings.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<AccessFlag, 23> kAccessFlags = {{
+    {u'a', u"ADMIN_IMMUNITY", u"иммунитет"},
+    {u'b', u"ADMIN_RESERVATION", u"резервный слот"},
+    {u'c', u"ADMIN_KICK", u"кик"},
+    {u'd', u"ADMIN_BAN", u"бан"},
+    {u'e', u"ADMIN_SLAY", u"убийство"},
+    {u'f', u"ADMIN_MAP", u"смена карты"},
+    {u'g', u"ADMIN_CVAR", u"квары"},
+    {u'h', u"ADMIN_CFG", u"конфиги"},
+    {u'i', u"ADMIN_CHAT", u"чат админов"},
+    {u'j', u"ADMIN_VOTE", u"голосования"},
+    {u'k', u"ADMIN_PASSWORD", u"пароль"},
+    {u'l', u"ADMIN_RCON", u"rcon"},
+    {u'm', u"ADMIN_LEVEL_A", u"свой уровень A"},
+    {u'n', u"ADMIN_LEVEL_B", u"свой уровень B"},
+    {u'o', u"ADMIN_LEVEL_C", u"свой уровень C"},
+    {u'p', u"ADMIN_LEVEL_D", u"свой уровень D"},
+    {u'q', u"ADMIN_LEVEL_E", u"свой уровень E"},
+    {u'r', u"ADMIN_LEVEL_F", u"свой уровень F"},
+    {u's', u"ADMIN_LEVEL_G", u"свой уровень G, часто занят другими плагинами"},
+    {u't', u"ADMIN_LEVEL_H", u"обычный флаг VIP"},
+    {u'u', u"ADMIN_MENU", u"меню админа"},
+    {u'y', u"ADMIN_ADMIN", u"админ"},
+    {u'z', u"ADMIN_USER", u"у каждого игрока: меню для всех"},
+}};
+
+} // namespace
+
+std::span<const AccessFlag> accessFlags()
+{
+    return kAccessFlags;
+}
+
+const AccessFlag* accessFlagOfLetter(QChar letter)
+{
+    for (const AccessFlag& flag : kAccessFlags)
+        if (flag.letter == letter)
+            return &flag;
+    return nullptr;
+}
+
+const AccessFlag* accessFlagOfConstant(QStringView constant)
+{
+    for (const AccessFlag& flag : kAccessFlags)
+        if (flag.constant == constant)
+            return &flag;
+    return nullptr;
+}
+
+QString chatCommandRefusal(QStringView word)
+{
+    if (word.isEmpty())
+        return QStringLiteral("Команда чата пуста");
+    if (word.size() > kMostChatCommandCharacters)
+        return QStringLiteral("Команда чата длиннее %1 знака").arg(kMostChatCommandCharacters);
+    for (QChar c : word) {
+        if (c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return QStringLiteral("В команде чата пробел или невидимый знак: игра разделит её");
+        if (c == u'"' || c == u'\'')
+            return QStringLiteral("В команде чата кавычка: компилятор или игра прочтут её иначе");
+        if (c == u'^')
+            return QStringLiteral("В команде чата знак ^: компилятор прочтёт его как начало кода");
+        if (QStringView(u";{}():").contains(c))
+            return QStringLiteral("В команде чата знак %1: игра отделит его от остальных").arg(c);
+        if (c.isSurrogate() || c.unicode() > 0x7e)
+            return QStringLiteral("В команде чата не латинский знак: клиенты игры шлют такие знаки по-разному");
+    }
+    return {};
+}

@@ -1,0 +1,246 @@
+#include <amxmodx>
+#include <amxmisc>
+#include <cstrike>
+#include <fun>
+#include <hamsandwich>
+
+#define PLUGIN "vipmenu"
+#define VERSION "1.0"
+#define AUTHOR "Korrindel"
+
+#define ITEM1		1	//1 пункт будет доступен через 1 раунд
+#define ITEM2		2	//2 пункт будет доступен через 2 раунд
+#define ITEM3		3	//3 пункт будет доступен через 3 раунд
+#define ITEM4		4	//4 пункт будет доступен через 4 раунд
+#define ITEM5		5	//5 пункт будет доступен через 5 раунд
+#define ITEM6		6	//6 пункт будет доступен через 6 раунд
+#define ITEM7		7	//7 пункт будет доступен через 7 раунд
+#define ITEM8		8	//8 пункт будет доступен через 8 раунд
+#define ITEM9		10	//9 пункт будет доступен через 10 раунд
+
+new KEYSMENU = (1<<0)|(1<<1)|(1<<2)|(1<<3)|(1<<4)|(1<<5)|(1<<6)|(1<<7)|(1<<8)|(1<<9);
+new blockset[33][10]
+new bool:adminpeed[33] = false;
+new bool:freezetime = false;
+
+public plugin_init()
+{
+register_plugin(PLUGIN, VERSION, AUTHOR)
+register_menu("Menu", KEYSMENU, "MenuFunc");		/*Меню админки*/
+register_logevent("RoundStart", 2, "1=Round_Start")	/*Отлов начало раунда*/
+register_clcmd("adminmenu","AdminMenuCommand")		/*Вызов админменю*/
+register_clcmd("say /vipmenu","AdminMenuCommand")	/*Вызов из чата*/
+register_clcmd("say_team /vipmenu","AdminMenuCommand")	/*Вызов из чата команды*/
+RegisterHam(Ham_Killed, "player", "killnoob")		/*Отлов смерти игрока*/
+register_event("CurWeapon", "WeaponChange", "be", "1=1")	/*Отлов смены оружки*/
+register_event("HLTV", "NewRound", "a", "1=0", "2=0")	/*Отлов нового раунда*/
+}
+
+public NewRound()
+{
+freezetime = true;
+}
+
+public RoundStart()
+{
+freezetime = false;
+for(new id = 1; id <= get_maxplayers(); id++) 
+{
+if (!is_user_connected(id)) continue
+for(new i;i < 10;i++)
+{
+if (!blockset[id][i]) continue
+blockset[id][i]--
+}
+}
+set_task(0.1, "SpeedAfterFreeze")
+}
+
+public SpeedAfterFreeze()
+{
+for(new id = 1; id <= get_maxplayers(); id++)
+{
+if (adminpeed[id] && is_user_alive(id))
+{
+set_user_maxspeed(id, 400.0)
+}
+}
+}
+
+public killnoob(id)
+{
+adminpeed[id] = false;
+}
+
+public WeaponChange(id)
+{
+if(adminpeed[id] && !freezetime)
+{
+set_user_maxspeed(id, 400.0)
+}
+}
+/*===Админ Менюшка===*/
+public adminmenu(id)
+{
+static menu[1024], len
+len = 0
+len = formatex(menu[len], charsmax(menu) - len,  "\yVIP меню сервера^n^n");
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r1.\dВозродится \rЖдите %d раунд^n" : "\r1.\wВозродится^n", blockset[id][1])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][2] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r2.\dДеньги ^"16000$^" 100%% \rЖдите %d раунд(ов)^n" : "\r2.\wДеньги ^"16000$^" 100%%^n", blockset[id][2])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][3] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r3.\dВзять набор гранат \rЖдите %d раунд(ов)^n" : "\r3.\wВзять набор гранат^n", blockset[id][3])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][4] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r4.\dГравитация и Скорость \rЖдите %d раунд(ов)^n" : "\r4.\wГравитация и Скорость^n", blockset[id][4])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][5] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r5.\d255hp u 255 ap \rЖдите %d раунд(ов)^n" : "\r5.\w255hp u 255 ap^n", blockset[id][5])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][6] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r6.\dСвечение \rЖдите %d раунд(ов)^n" : "\r6.\wСвечение^n", blockset[id][6])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][7] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r7.\dNoclip \rЖдите %d раунд(ов)^n" : "\r7.\wNoclip^n", blockset[id][7])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][8] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r8.\dРежим бога \rЖдите %d раунд(ов)^n" : "\r8.\wРежим бога^n", blockset[id][8])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][9] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r9.\dБесшумные шаги \rЖдите %d раунд(ов)^n" : "\r9.\wБесшумные шаги^n", blockset[id][9])
+len += formatex(menu[len], charsmax(menu) - len, "\r0.\yВыход");
+show_menu(id, KEYSMENU, menu, -1, "Menu");
+}
+/*===Фукций и т.д===*/
+public MenuFunc(id, key)
+{
+switch(key)
+{
+case 0:
+{
+if(blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
+{
+adminmenu(id)
+}
+else
+{
+ExecuteHam(Ham_CS_RoundRespawn, id)
+blockset[id][1]=ITEM1
+adminmenu(id)
+give_item( id, "weapon_ak47")
+}
+}
+case 1:
+{
+if(blockset[id][2] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
+{
+adminmenu(id)
+}
+else
+{
+cs_set_user_money(id, 16000)
+blockset[id][2]=ITEM2
+adminmenu(id)
+}
+}
+case 2:
+{
+if(blockset[id][3] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
+{
+adminmenu(id)
+}
+else
+{
+give_item( id, "weapon_hegrenade")
+give_item( id, "weapon_flashbang")
+give_item( id, "weapon_smokegrenade")
+blockset[id][3]=ITEM3
+adminmenu(id)
+give_item( id, "weapon_awp")
+}
+}
+case 3:
+{
+if(blockset[id][4] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
+{
+adminmenu(id)
+}
+else
+{
+set_user_gravity(id, 0.3)
+set_user_maxspeed(id, 400.0)
+client_cmd(id,"cl_forwardspeed 400") //снятия ограничения у игрока
+client_cmd(id,"cl_backspeed 400")    //снятия ограничения у игрока
+client_cmd(id,"cl_sidespeed 400")    //снятия ограничения у игрока
+adminpeed[id] = true;
+blockset[id][4]=ITEM4
+adminmenu(id)
+give_item( id, "weapon_deagle")
+}
+}
+case 4:
+{
+if(blockset[id][5] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
+{
+adminmenu(id)
+}
+else
+{
+set_user_health(id, 255)
+set_user_armor( id, 255)
+blockset[id][5]=ITEM5
+adminmenu(id)
+}
+}
+case 5:
+{
+if(blockset[id][6] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
+{
+adminmenu(id)
+}
+else
+{
+set_user_rendering(id,kRenderFxGlowShell,0,255,0,kRenderNormal,25)
+blockset[id][6]=ITEM6
+adminmenu(id)
+}
+}
+case 6:
+{
+if(blockset[id][7] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
+{
+adminmenu(id)
+}
+else
+{
+set_user_noclip(id,1)
+blockset[id][7]=ITEM7
+adminmenu(id)
+}
+}
+case 7:
+{
+if(blockset[id][8] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
+{
+adminmenu(id)
+}
+else
+{
+set_user_godmode(id,1)
+blockset[id][8]=ITEM8
+adminmenu(id)
+give_item( id, "weapon_m4a1")
+}
+}
+case 8:
+{
+if(blockset[id][9] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
+{
+adminmenu(id)
+}
+else
+{
+set_user_footsteps(id)
+blockset[id][9]=ITEM9
+adminmenu(id)
+}
+}
+}
+}
+
+public client_putinserver(id)
+{
+adminpeed[id] = false;
+}
+
+public AdminMenuCommand(id)
+{
+adminmenu(id)
+return PLUGIN_HANDLED
+}
