@@ -139,6 +139,10 @@ QStringList designTabOrder(bool withSave)
     // Below the group box, left to right: the preview's button, then Open.
     order.append("PreviewButton");
     order.append("Button5");
+    // The compile rows below; Install waits for a plugin built, and the
+    // compiler's lines for a compile.
+    order.append("AmxxFolderButton");
+    order.append("CompileButton");
     return order;
 }
 
@@ -162,7 +166,7 @@ TEST_F(WindowTest, EveryControlInTheFocusOrderHasItsOwnAccessibleName)
     for (const char* what : {"Подпись", "Возможность", "Раунды", "Оружие"})
         for (int n = 1; n <= kEntryCount; ++n)
             expected.append(QStringLiteral("%1 пункта %2").arg(QString::fromUtf8(what)).arg(n));
-    expected << "Создать" << "Сохранить" << "Просмотр меню в игре" << "Открыть";
+    expected << "Создать" << "Сохранить" << "Просмотр меню в игре" << "Открыть" << "Папка AMX Mod X" << "Компилировать";
 
     child<QWidget>("Edit1")->setFocus(Qt::OtherFocusReason);
     QStringList names;

@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "announcer.h"
+#include "compile_panel.h"
 #include "enter_clicks.h"
 #include "form_accessible.h"
 #include "in_game_menu.h"
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -152,6 +154,7 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
     announcer_ = new Announcer(this);
     createOpenButton();
     createMenuBytesLine();
+    createCompilePanel();
     acceptPluginDrops();
     createdMenu_ = menuDefinition();
 
@@ -409,7 +412,7 @@ void TForm1::placeOpenButton()
     const int bandTop = px(kGroupBox.top + kGroupBox.height);
     const QSize size(Button5->sizeHint().width(), std::max(px(kOpenButtonHeight), Button5->sizeHint().height()));
     Button5->setGeometry(QRect(QPoint(px(kGroupBox.left + kGroupBox.width) - size.width(),
-                                      bandTop + (height() - bandTop - size.height()) / 2),
+                                      bandTop + (bandBottom() - bandTop - size.height()) / 2),
                                size));
     // The preview's button stands beside it, as tall.
     PreviewButton->resize(PreviewButton->width(), size.height());
@@ -516,7 +519,7 @@ void TForm1::describeFields()
 void TForm1::placeMenuLines()
 {
     const int bandTop = px(kGroupBox.top + kGroupBox.height);
-    const int band = height() - bandTop;
+    const int band = bandBottom() - bandTop;
     const int left = px(kMenuBytesLeft);
     const int gap = px(kMenuLinesGap);
     PreviewButton->move(Button5->x() - gap - PreviewButton->width(),
@@ -604,7 +607,46 @@ void TForm1::Button4Click()
     if (!choice)
         return;
     lastChosenName_ = choice->fileName;
-    savePluginSource(Memo1, pluginSourcePath(choice->fileName, choice->filterIndex));
+    const QString path = pluginSourcePath(choice->fileName, choice->filterIndex);
+    savePluginSource(Memo1, path);
+    savedPath_ = path;
+}
+
+// Below the band; the window grows by its height.
+void TForm1::createCompilePanel()
+{
+    compilePanel_ = new CompilePanel(dialogs_.folderDialog, announcer_, [this] { return saveForCompile(); }, this);
+    const int top = height();
+    const int height = compilePanel_->sizeHint().height();
+    // Level with the size line above it, and with Open's right edge.
+    const int left = px(kMenuBytesLeft);
+    compilePanel_->setGeometry(left, top, px(kGroupBox.left + kGroupBox.width) - left, height);
+    setFixedSize(width(), top + height + px(kGroupBox.left));
+    QWidget* before = Button5;
+    for (QWidget* control : compilePanel_->focusOrder())
+        QWidget::setTabOrder(std::exchange(before, control), control);
+}
+
+int TForm1::bandBottom() const
+{
+    return compilePanel_ ? compilePanel_->y() : height();
+}
+
+std::optional<QString> TForm1::saveForCompile()
+{
+    std::optional<QString> saved;
+    runHandler([this, &saved] {
+        Button3Click();
+        if (savedPath_.isEmpty()) {
+            Button4Click();
+            if (savedPath_.isEmpty())
+                return;
+        } else {
+            savePluginSource(Memo1, savedPath_);
+        }
+        saved = savedPath_;
+    });
+    return saved;
 }
 
 void TForm1::showMenu(const MenuDefinition& definition)

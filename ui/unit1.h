@@ -10,6 +10,7 @@
 #include <functional>
 
 class Announcer;
+class CompilePanel;
 class MenuPreview;
 class Picker;
 class QGroupBox;
@@ -25,6 +26,7 @@ struct TForm1Dialogs {
     ErrorBox& errorBox = qtErrorBox();
     OpenDialog& openDialog = qtOpenDialog();
     QuestionBox& questionBox = qtQuestionBox();
+    FolderDialog& folderDialog = qtFolderDialog();
 };
 
 // The program's one window: the menu title and nine rows of label, ability,
@@ -36,7 +38,8 @@ struct TForm1Dialogs {
 // Button5 opens a saved plugin, as do Ctrl+O, a .sma file dropped on the
 // window and one named on the command line; PreviewButton after it, or
 // Ctrl+M, opens the window "Меню в игре", which draws the menu as the player
-// will see it and follows the fields.
+// will see it and follows the fields. Below that band, the CompilePanel
+// compiles the saved plugin with the admin's AMX Mod X and installs it.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -70,6 +73,12 @@ public:
     MenuPreview* menuPreview() const { return preview_; }
     void openMenuPreview();
 
+    // Compile: runs Create, saves over the file saved last (asking for a name
+    // when there is none) and returns its path, or nothing when it was not
+    // saved; an error is shown in the error box.
+    std::optional<QString> saveForCompile();
+    CompilePanel* compilePanel() const { return compilePanel_; }
+
     // The layout's scale over the design's pixels, at least 1: the design
     // was made for Tahoma, and wider fallback fonts would cut its texts.
     double layoutScale() const { return scale_; }
@@ -92,6 +101,9 @@ private:
     void createOpenButton();
     void placeOpenButton();
     void acceptPluginDrops();
+    void createCompilePanel();
+    // The bottom of the band below the group box: the compile rows' top.
+    int bandBottom() const;
     void showFieldsState();
     void showMenuBytes(const MenuDefinition& definition);
     // Label7 and the marks on the fields concerned; their accessible
@@ -129,6 +141,8 @@ private:
     // The name chosen at the last save, as chosen, or the path of the file
     // last opened; offered at the next save, and its folder at the next open.
     QString lastChosenName_;
+    // The path the buffer was last saved to, which Compile saves over.
+    QString savedPath_;
     // The menu the fields showed at the last Create or Open, or at the start.
     MenuDefinition createdMenu_;
 
@@ -139,6 +153,7 @@ private:
     std::array<QString, kEntryCount> roundsSentences_, weaponSentences_;
     QTimer* describeTimer_ = nullptr;
     MenuPreview* preview_ = nullptr;
+    CompilePanel* compilePanel_ = nullptr;
     // Tells a screen reader the status after Create and each warning as it
     // appears.
     Announcer* announcer_ = nullptr;
