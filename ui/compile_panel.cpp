@@ -210,8 +210,10 @@ void CompilePanel::createControls()
                 compile();
         });
     }
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window());
-    connect(escape, &QShortcut::activated, this, &CompilePanel::cancel);
+    // Only while the compiler runs, so that Escape is the fields' otherwise.
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), window());
+    escape_->setEnabled(false);
+    connect(escape_, &QShortcut::activated, this, &CompilePanel::cancel);
 }
 
 bool CompilePanel::isCompiling() const
@@ -349,6 +351,7 @@ void CompilePanel::showBusy(bool busy)
     compileButton_->setText(busy ? kCancelText : kCompileText);
     compileButton_->setAccessibleName(busy ? QStringLiteral("Отменить компиляцию") : kCompileText);
     folderButton_->setEnabled(!busy);
+    escape_->setEnabled(busy);
 }
 
 QList<QWidget*> CompilePanel::focusOrder() const

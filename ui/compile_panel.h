@@ -13,6 +13,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 
 // The rows below the window's band: the admin's AMX Mod X folder
 // (AmxxFolderLabel with the version its compiler reports, AmxxFolderButton
@@ -79,6 +80,7 @@ private:
     QProgressBar* progress_ = nullptr;
     QLabel* resultLine_ = nullptr;
     QPlainTextEdit* output_ = nullptr;
+    QShortcut* escape_ = nullptr;
 
     // The folder chosen, as chosen and as found; the found one is empty
     // while it holds no compiler.
