@@ -361,7 +361,7 @@ void AmxxCompiler::finish(const QString& failure)
         emit versionRead(why.isEmpty() ? version : QString(), why);
         return;
     }
-    AmxxCompileResult result = pending_;
+    AmxxCompileOutcome result = pending_;
     result.failure = failure;
     result.output = output_;
     result.version = amxxCompilerVersion(output_);
@@ -381,7 +381,7 @@ void AmxxCompiler::finish(const QString& failure)
     report(result);
 }
 
-void AmxxCompiler::report(AmxxCompileResult result)
+void AmxxCompiler::report(AmxxCompileOutcome result)
 {
     emit compiled(result);
 }

@@ -58,7 +58,7 @@ QString amxxOutputPath(const QString& smaPath);
 // "AMX Mod X 1.10.0.5468"; empty when the output has no banner.
 QString amxxCompilerVersion(const QString& output);
 
-struct AmxxCompileResult {
+struct AmxxCompileOutcome {
     // Empty on success, else why the plugin was not built (Russian) or
     // could not be put in place (English, as every file error).
     QString failure;
@@ -105,7 +105,7 @@ public:
     bool isRunning() const;
 
 signals:
-    void compiled(const AmxxCompileResult& result);
+    void compiled(const AmxxCompileOutcome& result);
     void versionRead(const QString& version, const QString& failure);
 
 private:
@@ -114,7 +114,7 @@ private:
     void stop(const QString& why);
     void finish(const QString& failure);
     QString runFailure() const;
-    void report(AmxxCompileResult result);
+    void report(AmxxCompileOutcome result);
 
     WriterIo& io_;
     std::chrono::milliseconds timeLimit_ = kDefaultTimeLimit;
@@ -124,6 +124,6 @@ private:
     AmxxFolder folder_;
     QString stopped_;
     QString output_;
-    AmxxCompileResult pending_;
+    AmxxCompileOutcome pending_;
     QString partPath_;
 };

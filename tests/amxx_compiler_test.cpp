@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Waits for the compiler's answer, which comes at once when it cannot start.
-AmxxCompileResult compiledResult(AmxxCompiler& compiler, QSignalSpy& spy)
+AmxxCompileOutcome compiledResult(AmxxCompiler& compiler, QSignalSpy& spy)
 {
     if (spy.isEmpty() && !spy.wait(20'000)) {
         ADD_FAILURE() << "the compiler never answered";
@@ -27,10 +27,10 @@ AmxxCompileResult compiledResult(AmxxCompiler& compiler, QSignalSpy& spy)
     }
     EXPECT_EQ(spy.size(), 1);
     EXPECT_FALSE(compiler.isRunning());
-    return spy.takeFirst().at(0).value<AmxxCompileResult>();
+    return spy.takeFirst().at(0).value<AmxxCompileOutcome>();
 }
 
-AmxxCompileResult compileWith(AmxxCompiler& compiler, const AmxxFolder& folder, const QString& sma)
+AmxxCompileOutcome compileWith(AmxxCompiler& compiler, const AmxxFolder& folder, const QString& sma)
 {
     QSignalSpy spy(&compiler, &AmxxCompiler::compiled);
     compiler.compile(folder, sma);
@@ -100,7 +100,7 @@ protected:
         AmxxCompiler compiler;
         if (adjust)
             adjust(compiler);
-        const AmxxCompileResult result = compileWith(compiler, folder, sma());
+        const AmxxCompileOutcome result = compileWith(compiler, folder, sma());
         output = result.output;
         return result.failure;
     }
@@ -220,7 +220,7 @@ TEST_F(CompileFault, OutputThatCannotTakeThePreviousPluginsPlaceLeavesItAndNoNew
 {
     RefusingReplaceIo io;
     AmxxCompiler compiler(io);
-    const AmxxCompileResult result = compileWith(compiler, findAmxxFolder(server.amxmodx()), sma());
+    const AmxxCompileOutcome result = compileWith(compiler, findAmxxFolder(server.amxmodx()), sma());
     const QString amxx = QDir::toNativeSeparators(server.path("scripting/compiled/vip.amxx"));
     EXPECT_EQ(result.failure, QStringLiteral("Cannot create file \"%1\". %2").arg(amxx, reasonAsShown(accessDeniedError())));
     expectNothingChanged();
@@ -241,7 +241,7 @@ TEST_F(CompileFault, CancelStopsTheCompilerAndLeavesThePreviousPlugin)
 TEST_F(CompileFault, SuccessReplacesThePreviousPluginAndSaysWhatWasBuilt)
 {
     AmxxCompiler compiler;
-    const AmxxCompileResult result = compileWith(compiler, findAmxxFolder(server.amxmodx()), sma());
+    const AmxxCompileOutcome result = compileWith(compiler, findAmxxFolder(server.amxmodx()), sma());
     EXPECT_EQ(result.failure, QString());
     EXPECT_EQ(result.version, QStringLiteral("AMX Mod X 1.10.0.5468"));
     EXPECT_EQ(result.smaPath, sma());

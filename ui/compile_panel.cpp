@@ -305,7 +305,7 @@ void CompilePanel::cancel()
     compiler_->cancel();
 }
 
-void CompilePanel::showCompiled(const AmxxCompileResult& result)
+void CompilePanel::showCompiled(const AmxxCompileOutcome& result)
 {
     showBusy(false);
     output_->setPlainText(result.output);

@@ -62,7 +62,7 @@ signals:
 private:
     void createControls();
     void useFolder(const QString& chosen);
-    void showCompiled(const AmxxCompileResult& result);
+    void showCompiled(const AmxxCompileOutcome& result);
     void showBusy(bool busy);
     void showResult(const QString& line, bool good);
     void showFolder();
