@@ -332,6 +332,9 @@ QString AmxxCompiler::runFailure() const
             return cannot32Bit(folder_.compiler, library);
         return QStringLiteral("Компилятору «%1» не хватает библиотеки %2").arg(shown(folder_.compiler), library);
     }
+    // amxxpc's own words when it cannot load its library.
+    if (output_.contains(QStringLiteral("compiler failed to instantiate")))
+        return QStringLiteral("Компилятор «%1» не загрузил свою библиотеку %2").arg(shown(folder_.compiler), amxxLibraryName());
     if (job_ == Job::Version)
         return {};
     if (hasErrorLine(output_))

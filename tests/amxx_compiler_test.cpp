@@ -165,6 +165,7 @@ const Fault kFaults[] = {
       "sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install libc6:i386 libstdc++6:i386"}},
     {"LibraryTheSystemCannotLoad", fakeMode("missing-library"), {"не хватает библиотеки libstdc++.so.6"}},
 #endif
+    {"LibraryTheCompilerCannotLoad", fakeMode("no-library"), {"не загрузил свою библиотеку", amxxLibraryName()}},
     {"ErrorsWithExitStatusZero", fakeMode("errors"), {"нашёл ошибки"}},
     {"NonZeroExitStatus", fakeMode("exit1"), {"с кодом 1"}},
     {"Crash", fakeMode("crash"), {"аварийно"}},

@@ -10,6 +10,7 @@
 #include "files.h"
 #include "golden.h"
 #include "golden_definitions.h"
+#include "qt_printers.h"
 #include "in_game_menu.h"
 #include "server_folder.h"
 #include "source_file_writer.h"

@@ -1,6 +1,7 @@
 #include "accessible_events.h"
 #include "compile_panel.h"
 #include "files.h"
+#include "qt_printers.h"
 #include "server_folder.h"
 #include "window_fixture.h"
 

@@ -46,6 +46,11 @@ int main(int argc, char** argv)
     const char* output = outputName(argc, argv);
     const char* source = argc > 1 ? argv[1] : "plugin.sma";
 
+    if (mode == "no-library") {
+        std::printf("compiler failed to instantiate: amxxpc32.so: cannot open shared object file: No such file or "
+                    "directory\n");
+        return 1;
+    }
     if (mode == "missing-library") {
         std::printf("amxxpc: error while loading shared libraries: libstdc++.so.6: cannot open shared object file: "
                     "No such file or directory\n");

@@ -44,6 +44,13 @@ void ServerFolder::installCompilerFrom(const QString& from) const
         copyFile(file, folder.path(QStringLiteral("scripting/include/") +
                                    QDir(source.filePath(QStringLiteral("include"))).relativeFilePath(file)));
     }
+    // AMX Mod X's build lets amxxpc find its library beside itself (a
+    // RUNPATH of $ORIGIN); the downloads admins have do not, and the
+    // compiler finds it only as ./amxxpc32.so or on the library path. The
+    // copy is made like them.
+    QByteArray program = folder.read(QStringLiteral("scripting/") + amxxCompilerName());
+    program.replace("$ORIGIN", "/-none-");
+    folder.write(QStringLiteral("scripting/") + amxxCompilerName(), program);
     QFile::setPermissions(folder.compiler(), QFile::permissions(folder.compiler()) | QFile::ExeOwner);
 }
 

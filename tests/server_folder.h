@@ -14,7 +14,8 @@ public:
 
     // Copies the compiler, its library and the include files from `from` (a
     // folder of AMX Mod X's build: amxxpc, amxxpc32.so, include/, or
-    // amxxpc.exe and amxxpc32.dll on Windows).
+    // amxxpc.exe and amxxpc32.dll on Windows); the compiler finds its
+    // library only as the downloads' does.
     void installCompilerFrom(const QString& from) const;
     // The test's stand-in compiler, doing `mode` (see fake_amxxpc.cpp), with
     // an empty library and include/.
