@@ -4,6 +4,7 @@
 #include "writer_io.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <functional>
@@ -143,6 +144,21 @@ void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& 
         return true;
     });
     putInPlace(file, io);
+}
+
+bool holdsPluginSource(const QString& path, const SourceBuffer& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray expected;
+    for (const QString& line : lines) {
+        appendPluginSourceLineBytes(expected, line);
+        expected.append("\r\n", 2);
+        if (expected.size() > file.size())
+            return false;
+    }
+    return expected.size() == file.size() && file.readAll() == expected;
 }
 
 FinishedFile writeFinishedFile(const QByteArray& bytes, const QString& path, WriterIo& io)

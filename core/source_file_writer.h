@@ -42,6 +42,9 @@ private:
 // it). A save whose old file, moved aside, cannot be removed is done, and
 // throws one that is saved() and names that file.
 void savePluginSource(const SourceBuffer& lines, const QString& path);
+// Whether the file at `path` holds exactly what savePluginSource would write
+// for `lines`; false when it cannot be read.
+bool holdsPluginSource(const QString& path, const SourceBuffer& lines);
 // Lines reach the file in writes of about this many bytes: a plugin of the
 // usual size in one, a huge one without a second copy of all of it in memory.
 inline constexpr qsizetype kPluginSourceChunkBytes = 64 * 1024;

@@ -5,6 +5,7 @@
 #include "server_folder.h"
 #include "window_fixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -152,6 +153,21 @@ TEST_F(CompilePanelTest, NextCompileSavesOverTheSameFileWithoutAsking)
     EXPECT_EQ(saveDialog.offered.size(), 1u);
     EXPECT_EQ(fileContents(mine.filePath("vip.sma")), pluginFileBytes(form.sourceBuffer()));
     EXPECT_TRUE(form.sourceBuffer().join(u'\n').contains(QStringLiteral("Новый пункт")));
+}
+
+// An unchanged menu's file is left as it is, not saved again.
+TEST_F(CompilePanelTest, UnchangedPluginIsNotWrittenAgain)
+{
+    chooseServerFolder();
+    saveAs(mine.filePath("vip.sma"));
+    compileBy([this] { click("CompileButton"); });
+    QFile saved(mine.filePath("vip.sma"));
+    const QDateTime past = QDateTime::currentDateTime().addDays(-1);
+    ASSERT_TRUE(saved.open(QIODevice::ReadWrite) && saved.setFileTime(past, QFileDevice::FileModificationTime));
+    saved.close();
+    compileBy([this] { click("CompileButton"); });
+    EXPECT_TRUE(resultLine()->text().startsWith(QStringLiteral("Скомпилировано: ")));
+    EXPECT_EQ(QFileInfo(mine.filePath("vip.sma")).lastModified(), past);
 }
 
 TEST_F(CompilePanelTest, CancelledSaveCompilesNothing)

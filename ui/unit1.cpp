@@ -641,7 +641,9 @@ std::optional<QString> TForm1::saveForCompile()
             Button4Click();
             if (savedPath_.isEmpty())
                 return;
-        } else {
+        } else if (!holdsPluginSource(savedPath_, Memo1)) {
+            // Unchanged, the file is left alone: a save syncs to the disk,
+            // which costs the compile a tenth of its time.
             savePluginSource(Memo1, savedPath_);
         }
         saved = savedPath_;
