@@ -126,7 +126,12 @@ TEST_P(CompileStart, SavesTheShownPluginAndBuildsTheAmxxBesideIt)
     EXPECT_TRUE(form.sourceBuffer().join(u'\n').contains(QStringLiteral("Меню сервера")));
     EXPECT_EQ(fileContents(mine.filePath("vip.amxx")), "new plugin");
     EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("Создано"));
-    EXPECT_TRUE(child<QPlainTextEdit>("CompilerOutput")->toPlainText().contains(QStringLiteral("Done.")));
+    QPlainTextEdit* output = child<QPlainTextEdit>("CompilerOutput");
+    EXPECT_TRUE(output->toPlainText().contains(QStringLiteral("Done.")));
+    // The line's two paths wrap, and the compiler's lines still fit in the window.
+    EXPECT_TRUE(output->isVisible());
+    EXPECT_TRUE(form.rect().contains(QRect(output->mapTo(&form, QPoint()), output->size())));
+    EXPECT_LE(resultLine()->heightForWidth(resultLine()->width()), resultLine()->height());
     // The folder chosen is a server's, wherever the source is.
     EXPECT_TRUE(child<QWidget>("InstallButton")->isEnabled());
 }

@@ -79,8 +79,14 @@ int main(int argc, char** argv)
     }
     if (mode == "crash") {
         std::fflush(stdout);
+#ifdef _WIN32
+        // An access violation's status, without the debugger Wine starts for
+        // a real one.
+        std::_Exit(int(0xC0000005u));
+#else
         volatile int* nowhere = nullptr;
         *nowhere = 1;
+#endif
         return 0;
     }
     if (mode == "hang") {

@@ -152,6 +152,9 @@ void CompilePanel::createControls()
     resultLine_->setWordWrap(true);
     resultLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     resultLine_->setFocusPolicy(Qt::NoFocus);
+    // Room for the paths of a plugin and its source, which wrap.
+    resultLine_->setMinimumHeight(2 * resultLine_->fontMetrics().lineSpacing());
+    resultLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Both are hidden while they would be empty, so that a screen reader
     // meets no nameless object, and keep their room.
     QSizePolicy kept = resultLine_->sizePolicy();
