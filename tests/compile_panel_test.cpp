@@ -120,7 +120,9 @@ TEST_P(CompileStart, SavesTheShownPluginAndBuildsTheAmxxBesideIt)
                          native(mine.filePath("vip.sma"));
     EXPECT_EQ(resultLine()->text(), line);
     EXPECT_EQ(resultLine()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    EXPECT_EQ(events.announcements().value(events.announcements().size() - 1), line);
+    // Told once, with the files' names alone.
+    EXPECT_EQ(events.announcements(),
+              QStringList{QStringLiteral("Скомпилировано: vip.amxx, 10 байт, AMX Mod X 1.10.0.5468, из vip.sma")});
     // Built from the bytes of the source beside it: the menu as shown.
     EXPECT_EQ(fileContents(mine.filePath("vip.sma")), pluginFileBytes(form.sourceBuffer()));
     EXPECT_TRUE(form.sourceBuffer().join(u'\n').contains(QStringLiteral("Меню сервера")));
@@ -201,7 +203,8 @@ TEST_F(CompilePanelTest, PluginInAServersScriptingFolderIsBuiltThereAndInstalled
     const QString added = QStringLiteral("Установлено: ") + native(server.path("plugins/vip.amxx")) +
                           QStringLiteral("; в configs/plugins.ini добавлена строка vip.amxx");
     EXPECT_EQ(resultLine()->text(), added);
-    EXPECT_EQ(events.announcements(), QStringList{added});
+    EXPECT_EQ(events.announcements(),
+              QStringList{QStringLiteral("Установлено: plugins/vip.amxx; в configs/plugins.ini добавлена строка vip.amxx")});
     EXPECT_EQ(server.read("plugins/vip.amxx"), "new plugin");
     EXPECT_EQ(server.read("configs/plugins.ini"), ini + "vip.amxx\r\n");
 

@@ -296,10 +296,11 @@ void CompilePanel::compile()
     output_->clear();
     output_->hide();
     showBusy(true);
+    // Not told: Orca reads a notification's text when it gets to it, which
+    // is often once the result has replaced it, and then says that twice.
     resultLine_->setText(QStringLiteral("Компилируется %1…").arg(shown(*sma)));
     resultLine_->show();
     setTextColour(resultLine_, palette().color(QPalette::WindowText));
-    announcer_->announce(resultLine_->text());
     compiler_->compile(*folder, *sma);
 }
 
@@ -316,16 +317,21 @@ void CompilePanel::showCompiled(const AmxxCompileOutcome& result)
     if (result.succeeded()) {
         built_ = result.amxxPath;
         installButton_->setEnabled(!usedFolder_.server.isEmpty());
-        showResult(QStringLiteral("Скомпилировано: %1, %2 байт, %3, из %4")
-                       .arg(shown(result.amxxPath))
-                       .arg(result.amxxBytes)
-                       .arg(result.version.isEmpty() ? QStringLiteral("версия компилятора не названа") : result.version,
-                            shown(result.smaPath)),
-                   true);
+        const QString version =
+            result.version.isEmpty() ? QStringLiteral("версия компилятора не названа") : result.version;
+        const auto line = [&](const QString& amxx, const QString& sma) {
+            return QStringLiteral("Скомпилировано: %1, %2 байт, %3, из %4")
+                .arg(amxx)
+                .arg(result.amxxBytes)
+                .arg(version, sma);
+        };
+        showResult(line(shown(result.amxxPath), shown(result.smaPath)), true,
+                   line(QFileInfo(result.amxxPath).fileName(), QFileInfo(result.smaPath).fileName()));
     } else {
-        showResult(QStringLiteral("Не скомпилировано %1: %2. Прежний .amxx не тронут")
-                       .arg(shown(result.smaPath), result.failure),
-                   false);
+        const auto line = [&](const QString& sma) {
+            return QStringLiteral("Не скомпилировано %1: %2. Прежний .amxx не тронут").arg(sma, result.failure);
+        };
+        showResult(line(shown(result.smaPath)), false, line(QFileInfo(result.smaPath).fileName()));
     }
     emit compileFinished();
 }
@@ -337,12 +343,11 @@ void CompilePanel::install()
     try {
         const PluginInstall done = installPlugin(built_, usedFolder_.server);
         const QString name = QFileInfo(built_).fileName();
-        showResult(QStringLiteral("Установлено: %1; %2")
-                       .arg(shown(done.pluginPath),
-                            done.alreadyListed
-                                ? QStringLiteral("в configs/plugins.ini %1 уже есть").arg(name)
-                                : QStringLiteral("в configs/plugins.ini добавлена строка %1").arg(name)),
-                   true);
+        const QString listed = done.alreadyListed
+                                   ? QStringLiteral("в configs/plugins.ini %1 уже есть").arg(name)
+                                   : QStringLiteral("в configs/plugins.ini добавлена строка %1").arg(name);
+        showResult(QStringLiteral("Установлено: %1; %2").arg(shown(done.pluginPath), listed), true,
+                   QStringLiteral("Установлено: plugins/%1; %2").arg(name, listed));
     } catch (const SourceFileError& error) {
         showResult(QStringLiteral("Не установлено: %1").arg(error.message()), false);
     }
@@ -362,12 +367,12 @@ QList<QWidget*> CompilePanel::focusOrder() const
     return {folderButton_, compileButton_, installButton_, output_};
 }
 
-void CompilePanel::showResult(const QString& line, bool good)
+void CompilePanel::showResult(const QString& line, bool good, const QString& spoken)
 {
     resultLine_->setText(line);
     resultLine_->show();
     setTextColour(resultLine_, good ? kGoodColour : kBadColour);
     // The focus stays where it was, so a screen reader would not read the
     // line unasked.
-    announcer_->announce(line);
+    announcer_->announce(spoken.isEmpty() ? line : spoken);
 }

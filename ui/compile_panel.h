@@ -64,7 +64,9 @@ private:
     void useFolder(const QString& chosen);
     void showCompiled(const AmxxCompileOutcome& result);
     void showBusy(bool busy);
-    void showResult(const QString& line, bool good);
+    // `spoken` is what a screen reader is told, where it differs: the files'
+    // names without their folders, which take half a minute to hear.
+    void showResult(const QString& line, bool good, const QString& spoken = {});
     void showFolder();
 
     FolderDialog& folderDialog_;

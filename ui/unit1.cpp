@@ -589,6 +589,14 @@ MenuDefinition TForm1::menuDefinition() const
 
 void TForm1::Button3Click()
 {
+    create();
+    // The focus stays on Create, so a screen reader would not read its new
+    // description unasked.
+    announcer_->announce(Button3->accessibleDescription());
+}
+
+void TForm1::create()
+{
     createdMenu_ = menuDefinition();
     Memo1 = generatePluginSource(createdMenu_);
     Label5->setText(QStringLiteral("Создано"));
@@ -596,9 +604,6 @@ void TForm1::Button3Click()
     Label5->adjustSize();
     Button4->setEnabled(true);
     describeStatus();
-    // The focus stays on Create, so a screen reader would not read its new
-    // description unasked.
-    announcer_->announce(Button3->accessibleDescription());
 }
 
 void TForm1::Button4Click()
@@ -636,7 +641,8 @@ std::optional<QString> TForm1::saveForCompile()
 {
     std::optional<QString> saved;
     runHandler([this, &saved] {
-        Button3Click();
+        // Untold: the compile's own line follows.
+        create();
         if (savedPath_.isEmpty()) {
             Button4Click();
             if (savedPath_.isEmpty())

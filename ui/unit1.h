@@ -119,6 +119,8 @@ private:
     // Runs a handler; what it throws is shown in the error box, and the
     // window carries on.
     void runHandler(const std::function<void()>& handler);
+    // Create's work, without telling a screen reader.
+    void create();
 
     QGroupBox* GroupBox1 = nullptr;
     // The status; the headings never change, so only their names hold them.
