@@ -229,7 +229,7 @@ void AmxxCompiler::compile(const AmxxFolder& folder, const QString& smaPath)
     const QString outputFolder = QFileInfo(pending_.amxxPath).absolutePath();
     if (!QDir().mkpath(outputFolder)) {
         pending_.failure = QStringLiteral("Cannot create folder \"%1\"").arg(fileErrorPath(outputFolder));
-        report(pending_);
+        emit compiled(pending_);
         return;
     }
     const QFileInfo outputInfo(outputFolder);
@@ -237,7 +237,7 @@ void AmxxCompiler::compile(const AmxxFolder& folder, const QString& smaPath)
         pending_.failure = QStringLiteral("Cannot create file \"%1\". %2")
                                .arg(fileErrorPath(pending_.amxxPath),
                                     fileErrorReason(systemErrorText(accessDeniedError())));
-        report(pending_);
+        emit compiled(pending_);
         return;
     }
     // Left by a compile that was cut short (the program killed with it).
@@ -259,6 +259,7 @@ void AmxxCompiler::start(Job job, const AmxxFolder& folder, const QStringList& a
     folder_ = folder;
     stopped_.clear();
     output_.clear();
+    outputBytes_.clear();
 
     const QFileInfo compiler(folder.compiler);
     if (!compiler.isFile()) {
@@ -286,9 +287,11 @@ void AmxxCompiler::start(Job job, const AmxxFolder& folder, const QStringList& a
                        libraryPath.isEmpty() ? folder.scripting : folder.scripting + u':' + libraryPath);
 #endif
     process_->setProcessEnvironment(environment);
-    connect(process_, &QProcess::readyRead, this, [this] { output_ += QString::fromLocal8Bit(process_->readAll()); });
+    // Decoded whole at the end, so that no character is split between reads.
+    connect(process_, &QProcess::readyRead, this, [this] { outputBytes_ += process_->readAll(); });
     connect(process_, &QProcess::finished, this, [this] {
-        output_ += QString::fromLocal8Bit(process_->readAll());
+        outputBytes_ += process_->readAll();
+        output_ = QString::fromLocal8Bit(outputBytes_);
         finish(runFailure());
     });
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
@@ -381,10 +384,5 @@ void AmxxCompiler::finish(const QString& failure)
     if (!result.succeeded())
         QFile::remove(partPath_);
     QFile::remove(amxPath(partPath_));
-    report(result);
-}
-
-void AmxxCompiler::report(AmxxCompileOutcome result)
-{
     emit compiled(result);
 }

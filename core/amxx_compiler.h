@@ -114,7 +114,6 @@ private:
     void stop(const QString& why);
     void finish(const QString& failure);
     QString runFailure() const;
-    void report(AmxxCompileOutcome result);
 
     WriterIo& io_;
     std::chrono::milliseconds timeLimit_ = kDefaultTimeLimit;
@@ -123,6 +122,7 @@ private:
     Job job_ = Job::Compile;
     AmxxFolder folder_;
     QString stopped_;
+    QByteArray outputBytes_;
     QString output_;
     AmxxCompileOutcome pending_;
     QString partPath_;
