@@ -72,9 +72,9 @@ const Menu kMenus[] = {
     {"EveryAbility", everyAbilityDefinition, "every_ability.sma"},
 };
 
-class RealCompiler : public WindowTest, public testing::WithParamInterface<std::tuple<Version, Menu>> {
+class WindowWithRealCompiler : public WindowTest, public testing::WithParamInterface<std::tuple<Version, Menu>> {
 protected:
-    ~RealCompiler() override { QSettings().remove(QString::fromLatin1(CompilePanel::kAmxxFolderKey)); }
+    ~WindowWithRealCompiler() override { QSettings().remove(QString::fromLatin1(CompilePanel::kAmxxFolderKey)); }
 
     const Version& version() const { return std::get<0>(GetParam()); }
     const Menu& menu() const { return std::get<1>(GetParam()); }
@@ -105,7 +105,7 @@ protected:
     ServerFolder server;
 };
 
-TEST_P(RealCompiler, BuildsThePluginTheServerShowsAndInstallsItOnce)
+TEST_P(WindowWithRealCompiler, BuildsThePluginTheServerShowsAndInstallsItOnce)
 {
     const QString build = amxxBuild(version().folder);
     if (build.isEmpty())
@@ -149,7 +149,7 @@ TEST_P(RealCompiler, BuildsThePluginTheServerShowsAndInstallsItOnce)
 
 // The real compiler's failure: an include file gone from the folder. The
 // plugin built before stays, byte for byte.
-TEST_P(RealCompiler, IncludeFileRemovedFailsAndLeavesThePreviousPlugin)
+TEST_P(WindowWithRealCompiler, IncludeFileRemovedFailsAndLeavesThePreviousPlugin)
 {
     const QString build = amxxBuild(version().folder);
     if (build.isEmpty())
@@ -170,7 +170,7 @@ TEST_P(RealCompiler, IncludeFileRemovedFailsAndLeavesThePreviousPlugin)
     EXPECT_FALSE(form.findChild<QWidget*>("InstallButton")->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, RealCompiler, testing::Combine(testing::ValuesIn(kVersions), testing::ValuesIn(kMenus)),
+INSTANTIATE_TEST_SUITE_P(Versions, WindowWithRealCompiler, testing::Combine(testing::ValuesIn(kVersions), testing::ValuesIn(kMenus)),
                          [](const testing::TestParamInfo<std::tuple<Version, Menu>>& info) {
                              std::string version = std::get<0>(info.param).folder;
                              std::replace(version.begin(), version.end(), '.', '_');
