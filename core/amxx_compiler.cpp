@@ -243,7 +243,7 @@ void AmxxCompiler::compile(const AmxxFolder& folder, const QString& smaPath)
     // Left by a compile that was cut short (the program killed with it).
     QFile::remove(partPath_);
     start(Job::Compile, folder,
-          {pending_.smaPath, QStringLiteral("-i") + QDir::toNativeSeparators(folder.include),
+          {QDir::toNativeSeparators(pending_.smaPath), QStringLiteral("-i") + QDir::toNativeSeparators(folder.include),
            QStringLiteral("-o") + QDir::toNativeSeparators(partPath_)});
 }
 

@@ -37,6 +37,7 @@ AmxxCompileOutcome compileWith(AmxxCompiler& compiler, const AmxxFolder& folder,
     return compiledResult(compiler, spy);
 }
 
+#ifndef Q_OS_WIN
 // A 32-bit x86 Linux program header naming a loader that is not there, as
 // AMX Mod X's own Linux amxxpc is on a 64-bit system without 32-bit
 // libraries: the kernel cannot start it.
@@ -68,6 +69,7 @@ QByteArray elfI386WithLoader(const QByteArray& loader)
     put32(52 + 20, quint32(loader.size() + 1));
     return elf + loader + '\0';
 }
+#endif
 
 const QByteArray kOldPlugin = "old plugin, built before";
 const QByteArray kInstalledPlugin = "installed plugin";
@@ -190,8 +192,8 @@ TEST_F(CompileFault, ErrorsInTheOutputAreShownInFullWithTheirLineNumbers)
 {
     server.setFakeMode(QStringLiteral("errors"));
     failure();
-    EXPECT_TRUE(output.contains(sma() + "(12) : error 017: undefined symbol \"vip_menu\"")) << output.toStdString();
-    EXPECT_TRUE(output.contains(sma() + "(40) : warning 217: loose indentation")) << output.toStdString();
+    EXPECT_TRUE(output.contains(QDir::toNativeSeparators(sma()) + "(12) : error 017: undefined symbol \"vip_menu\"")) << output.toStdString();
+    EXPECT_TRUE(output.contains(QDir::toNativeSeparators(sma()) + "(40) : warning 217: loose indentation")) << output.toStdString();
 }
 
 // A file system that refuses to put a finished file in place, as a full
@@ -261,7 +263,7 @@ TEST_F(CompileFault, RunsInItsFolderWithTheIncludeFolderATemporaryOutputAndItsLi
     AmxxCompiler compiler;
     const AmxxFolder folder = findAmxxFolder(server.amxmodx());
     ASSERT_TRUE(compileWith(compiler, folder, sma()).succeeded());
-    QStringList expected{sma(), "-i" + QDir::toNativeSeparators(server.path("scripting/include")),
+    QStringList expected{QDir::toNativeSeparators(sma()), "-i" + QDir::toNativeSeparators(server.path("scripting/include")),
                          "-o" + QDir::toNativeSeparators(server.path("scripting/compiled/vip.compiling.amxx"))};
     const QStringList arguments = QString::fromLocal8Bit(server.read("scripting/fake-args")).split(u'\n');
     EXPECT_EQ(arguments.mid(0, 3), expected);

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
         return 2;
     }
     {
-        std::ofstream args("fake-args");
+        std::ofstream args("fake-args", std::ios::binary);
         for (int i = 1; i < argc; ++i)
             args << argv[i] << '\n';
         const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
