@@ -57,6 +57,16 @@ struct Menu {
     const char* golden;
 };
 
+void PrintTo(const Version& version, std::ostream* os)
+{
+    *os << version.folder;
+}
+
+void PrintTo(const Menu& menu, std::ostream* os)
+{
+    *os << menu.name;
+}
+
 MenuDefinition untouched()
 {
     return MenuDefinition();
