@@ -648,8 +648,8 @@ std::optional<QString> TForm1::saveForCompile()
             if (savedPath_.isEmpty())
                 return;
         } else if (!holdsPluginSource(savedPath_, Memo1)) {
-            // Unchanged, the file is left alone: a save syncs to the disk,
-            // which costs the compile a tenth of its time.
+            // A file that holds the plugin already is left alone, so that its
+            // time stays that of its last change.
             savePluginSource(Memo1, savedPath_);
         }
         saved = savedPath_;
