@@ -92,6 +92,18 @@ QString amxPath(const QString& amxxPath)
     return amxxPath.left(amxxPath.size() - 1);
 }
 
+// A path as the compiler is given it: relative to its working folder where it
+// is inside it. amxxpc takes its arguments in the system's 8-bit code page on
+// Windows, which cannot hold every folder's name (Cyrillic ones on an English
+// Windows); the names inside an AMX Mod X folder are plain.
+QString argumentPath(const QString& path, const QString& workingFolder)
+{
+    const QString relative = QDir(workingFolder).relativeFilePath(path);
+    if (relative.startsWith(QStringLiteral("..")) || QDir::isAbsolutePath(relative))
+        return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(relative);
+}
+
 bool hasDoneLine(const QString& output)
 {
     static const QRegularExpression done(QStringLiteral(R"(^Done\.\r?$)"), QRegularExpression::MultilineOption);
@@ -243,8 +255,9 @@ void AmxxCompiler::compile(const AmxxFolder& folder, const QString& smaPath)
     // Left by a compile that was cut short (the program killed with it).
     QFile::remove(partPath_);
     start(Job::Compile, folder,
-          {QDir::toNativeSeparators(pending_.smaPath), QStringLiteral("-i") + QDir::toNativeSeparators(folder.include),
-           QStringLiteral("-o") + QDir::toNativeSeparators(partPath_)});
+          {argumentPath(pending_.smaPath, folder.scripting),
+           QStringLiteral("-i") + argumentPath(folder.include, folder.scripting),
+           QStringLiteral("-o") + argumentPath(partPath_, folder.scripting)});
 }
 
 void AmxxCompiler::readVersion(const AmxxFolder& folder)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -192,8 +193,8 @@ TEST_F(CompileFault, ErrorsInTheOutputAreShownInFullWithTheirLineNumbers)
 {
     server.setFakeMode(QStringLiteral("errors"));
     failure();
-    EXPECT_TRUE(output.contains(QDir::toNativeSeparators(sma()) + "(12) : error 017: undefined symbol \"vip_menu\"")) << output.toStdString();
-    EXPECT_TRUE(output.contains(QDir::toNativeSeparators(sma()) + "(40) : warning 217: loose indentation")) << output.toStdString();
+    EXPECT_TRUE(output.contains("vip.sma(12) : error 017: undefined symbol \"vip_menu\"")) << output.toStdString();
+    EXPECT_TRUE(output.contains("vip.sma(40) : warning 217: loose indentation")) << output.toStdString();
 }
 
 // A file system that refuses to put a finished file in place, as a full
@@ -257,19 +258,29 @@ TEST_F(CompileFault, SuccessReplacesThePreviousPluginAndSaysWhatWasBuilt)
 }
 
 // The stand-in reads its mode from its working folder and writes down what
-// it was given.
+// it was given: paths inside that folder relative to it, since amxxpc takes
+// them in the system's 8-bit code page on Windows, and others whole.
 TEST_F(CompileFault, RunsInItsFolderWithTheIncludeFolderATemporaryOutputAndItsLibraryPath)
 {
     AmxxCompiler compiler;
     const AmxxFolder folder = findAmxxFolder(server.amxmodx());
     ASSERT_TRUE(compileWith(compiler, folder, sma()).succeeded());
-    QStringList expected{QDir::toNativeSeparators(sma()), "-i" + QDir::toNativeSeparators(server.path("scripting/include")),
-                         "-o" + QDir::toNativeSeparators(server.path("scripting/compiled/vip.compiling.amxx"))};
-    const QStringList arguments = QString::fromLocal8Bit(server.read("scripting/fake-args")).split(u'\n');
-    EXPECT_EQ(arguments.mid(0, 3), expected);
+    const QStringList inside{"vip.sma", "-iinclude", "-o" + QDir::toNativeSeparators("compiled/vip.compiling.amxx")};
+    QStringList arguments = QString::fromLocal8Bit(server.read("scripting/fake-args")).split(u'\n');
+    EXPECT_EQ(arguments.mid(0, 3), inside);
 #ifndef Q_OS_WIN
     EXPECT_TRUE(arguments.value(3).startsWith("LD_LIBRARY_PATH=" + server.scripting())) << arguments.value(3).toStdString();
 #endif
+
+    QTemporaryDir elsewhere;
+    const QString mine = elsewhere.filePath("vip.sma");
+    ASSERT_TRUE(QFile::copy(sma(), mine));
+    ASSERT_TRUE(compileWith(compiler, folder, mine).succeeded());
+    arguments = QString::fromLocal8Bit(server.read("scripting/fake-args")).split(u'\n');
+    EXPECT_EQ(arguments.mid(0, 3),
+              QStringList({QDir::toNativeSeparators(mine), "-iinclude",
+                           "-o" + QDir::toNativeSeparators(elsewhere.filePath("vip.compiling.amxx"))}));
+    EXPECT_EQ(fileContents(elsewhere.filePath("vip.amxx")), "new plugin");
 }
 
 TEST_F(CompileFault, ReadsTheVersionFromTheCompilersBanner)
