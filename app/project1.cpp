@@ -9,6 +9,11 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // Where QSettings keeps the program's one setting, the AMX Mod X folder:
+    // ~/.config/vipmenu-maker/vipmenu-maker.conf, or the registry's
+    // HKEY_CURRENT_USER\Software\vipmenu-maker\vipmenu-maker.
+    QCoreApplication::setOrganizationName(QStringLiteral("vipmenu-maker"));
+    QCoreApplication::setApplicationName(QStringLiteral("vipmenu-maker"));
     // Ties the window to the installed desktop entry, and so to its icon
     // and name, on desktops that match them by this name (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("vipmenu-maker"));

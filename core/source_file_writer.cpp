@@ -4,7 +4,10 @@
 #include "writer_io.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -53,6 +56,59 @@ QString linkChainEnd(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
+// The finished file `temporary` takes the place of `target` (`path` at the
+// end of its links); a failure removes it and throws, leaving the old file
+// where it was or saying where it is kept.
+void replaceTarget(WriterIo& io, const QString& temporary, const QString& target, const QString& path)
+{
+    const WriterIo::Replacement replacement = io.replace(temporary, target);
+    if (replacement.error) {
+        QString message = cannotCreateText(path, replacement.error);
+        // The old file was moved aside and the new one could not take its
+        // place: it goes back, or the admin learns where it is.
+        if (!replacement.backup.isEmpty() && io.move(replacement.backup, target) != 0)
+            message += QStringLiteral(". The previous file is kept as \"%1\"").arg(fileErrorPath(replacement.backup));
+        removeAndThrow(io, temporary, message);
+    }
+    if (replacement.backup.isEmpty())
+        return;
+    if (const int error = io.remove(replacement.backup)) {
+        throw SourceFileError(QStringLiteral("The file \"%1\" is saved. The previous file \"%2\" is left behind, as "
+                                             "it could not be removed: %3")
+                                  .arg(fileErrorPath(path), fileErrorPath(replacement.backup),
+                                       fileErrorReason(systemErrorText(error))),
+                              SourceFileError::Saved);
+    }
+}
+
+// `writeBody` writes the file's bytes through the handle, false on an error.
+FinishedFile writeFinished(const QString& path, WriterIo& io, const std::function<bool(WriterIo::Handle)>& writeBody)
+{
+    const QString target = linkChainEnd(path);
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() && !targetInfo.isDir() && !targetInfo.isWritable())
+        throw SourceFileError(cannotCreateText(path, accessDeniedError()));
+
+    // The new file is written beside the old one under a short name of its
+    // own, and takes its place only once every byte is on the disk: a save
+    // that fails at any step leaves the old file as it was.
+    const WriterIo::Temporary temporary = io.createTemporary(targetInfo.absolutePath(), target);
+    if (temporary.error)
+        throw SourceFileError(cannotCreateText(path, temporary.error));
+
+    const int rightsError = io.keepAccessRights(temporary.handle, target);
+    bool written = rightsError == 0 && writeBody(temporary.handle);
+    written = written && io.sync(temporary.handle) == 0;
+    // Closing can be where a write error first shows (on network file
+    // systems), so it counts like one.
+    written = io.close(temporary.handle) == 0 && written;
+    if (rightsError)
+        removeAndThrow(io, temporary.path, cannotCreateText(path, rightsError));
+    if (!written)
+        removeAndThrow(io, temporary.path, QStringLiteral("Stream write error"));
+    return {temporary.path, target, path};
+}
+
 } // namespace
 
 QString fileErrorPath(const QString& path)
@@ -74,55 +130,55 @@ void savePluginSource(const SourceBuffer& lines, const QString& path)
 
 void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& io)
 {
-    const QString target = linkChainEnd(path);
-    const QFileInfo targetInfo(target);
-    if (targetInfo.exists() && !targetInfo.isDir() && !targetInfo.isWritable())
-        throw SourceFileError(cannotCreateText(path, accessDeniedError()));
-
-    // The new file is written beside the old one under a short name of its
-    // own, and takes its place only once every byte is on the disk: a save
-    // that fails at any step leaves the old file as it was.
-    const WriterIo::Temporary temporary = io.createTemporary(targetInfo.absolutePath(), target);
-    if (temporary.error)
-        throw SourceFileError(cannotCreateText(path, temporary.error));
-
-    const int rightsError = io.keepAccessRights(temporary.handle, target);
-    bool written = rightsError == 0;
-    QByteArray chunk;
-    for (qsizetype i = 0; written && i < lines.size(); ++i) {
-        appendPluginSourceLineBytes(chunk, lines[i]);
-        chunk.append("\r\n", 2);
-        if (chunk.size() >= kPluginSourceChunkBytes || i + 1 == lines.size()) {
-            written = writeAll(io, temporary.handle, chunk);
-            chunk.resize(0);
+    const FinishedFile file = writeFinished(path, io, [&lines, &io](WriterIo::Handle handle) {
+        QByteArray chunk;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            appendPluginSourceLineBytes(chunk, lines[i]);
+            chunk.append("\r\n", 2);
+            if (chunk.size() >= kPluginSourceChunkBytes || i + 1 == lines.size()) {
+                if (!writeAll(io, handle, chunk))
+                    return false;
+                chunk.resize(0);
+            }
         }
+        return true;
+    });
+    putInPlace(file, io);
+}
+
+bool holdsPluginSource(const QString& path, const SourceBuffer& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray expected;
+    for (const QString& line : lines) {
+        appendPluginSourceLineBytes(expected, line);
+        expected.append("\r\n", 2);
+        if (expected.size() > file.size())
+            return false;
     }
-    written = written && io.sync(temporary.handle) == 0;
-    // Closing can be where a write error first shows (on network file
-    // systems), so it counts like one.
-    written = io.close(temporary.handle) == 0 && written;
-    if (rightsError)
-        removeAndThrow(io, temporary.path, cannotCreateText(path, rightsError));
-    if (!written)
-        removeAndThrow(io, temporary.path, QStringLiteral("Stream write error"));
-    const WriterIo::Replacement replacement = io.replace(temporary.path, target);
-    if (replacement.error) {
-        QString message = cannotCreateText(path, replacement.error);
-        // The old file was moved aside and the new one could not take its
-        // place: it goes back, or the admin learns where it is.
-        if (!replacement.backup.isEmpty() && io.move(replacement.backup, target) != 0)
-            message += QStringLiteral(". The previous file is kept as \"%1\"").arg(fileErrorPath(replacement.backup));
-        removeAndThrow(io, temporary.path, message);
-    }
-    if (replacement.backup.isEmpty())
-        return;
-    if (const int error = io.remove(replacement.backup)) {
-        throw SourceFileError(QStringLiteral("The file \"%1\" is saved. The previous file \"%2\" is left behind, as "
-                                             "it could not be removed: %3")
-                                  .arg(fileErrorPath(path), fileErrorPath(replacement.backup),
-                                       fileErrorReason(systemErrorText(error))),
-                              SourceFileError::Saved);
-    }
+    return expected.size() == file.size() && file.readAll() == expected;
+}
+
+FinishedFile writeFinishedFile(const QByteArray& bytes, const QString& path, WriterIo& io)
+{
+    return writeFinished(path, io, [&bytes, &io](WriterIo::Handle handle) { return writeAll(io, handle, bytes); });
+}
+
+void putInPlace(const FinishedFile& file, WriterIo& io)
+{
+    replaceTarget(io, file.temporary, file.target, file.path);
+}
+
+void discard(const FinishedFile& file, WriterIo& io)
+{
+    io.remove(file.temporary);
+}
+
+void replaceWithFinishedFile(const QString& from, const QString& to, WriterIo& io)
+{
+    replaceTarget(io, from, linkChainEnd(to), to);
 }
 
 QString pluginSourcePath(const QString& chosenName, int filterIndex)

@@ -42,12 +42,35 @@ private:
 // it). A save whose old file, moved aside, cannot be removed is done, and
 // throws one that is saved() and names that file.
 void savePluginSource(const SourceBuffer& lines, const QString& path);
+// Whether the file at `path` holds exactly what savePluginSource would write
+// for `lines`; false when it cannot be read.
+bool holdsPluginSource(const QString& path, const SourceBuffer& lines);
 // Lines reach the file in writes of about this many bytes: a plugin of the
 // usual size in one, a huge one without a second copy of all of it in memory.
 inline constexpr qsizetype kPluginSourceChunkBytes = 64 * 1024;
 
 // The same through `io`, which tests use to make a system call fail.
 void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& io);
+
+// A save in two steps, for files that are to change together: each is
+// written in full beside its place first, with the same errors, and only
+// then put in place. A file written but not to be put is discarded.
+struct FinishedFile {
+    QString temporary;
+    // The file replaced: `path` at the end of its links.
+    QString target;
+    QString path;
+};
+FinishedFile writeFinishedFile(const QByteArray& bytes, const QString& path, WriterIo& io);
+// The rest of a save, with its errors; after a failure the temporary file is
+// gone.
+void putInPlace(const FinishedFile& file, WriterIo& io);
+void discard(const FinishedFile& file, WriterIo& io);
+// The last step of a save for a file made by someone else (a compiler's
+// output): `from`, finished and in the same folder, takes the place of
+// `to`. After a failure `from` is removed and the old file is as it was, or
+// the error names where it is kept.
+void replaceWithFinishedFile(const QString& from, const QString& to, WriterIo& io);
 
 // How a file's error message shows its path: absolute, cleaned, in the
 // system's separators.

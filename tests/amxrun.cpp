@@ -59,6 +59,13 @@ AmxrunResult runPlugin(const AmxxToolchain& toolchain, const SourceBuffer& sourc
         return result;
     }
 
+    return runCompiledPlugin(runner, amxx, events);
+}
+
+AmxrunResult runCompiledPlugin(const QString& runner, const QString& amxx, const QStringList& events)
+{
+    AmxrunResult result;
+    const QTemporaryDir dir;
     const QString menus = dir.filePath(QStringLiteral("menus"));
     const Run played = run(runner, QStringList{QStringLiteral("--dump"), menus, amxx} + events, dir.path());
     result.log = played.output;

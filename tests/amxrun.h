@@ -30,3 +30,6 @@ struct AmxrunResult {
 // `events` (amxrun's event lines, such as "cmd 1 adminmenu") in order.
 // A runner missing from the toolchain is a failure.
 AmxrunResult runPlugin(const AmxxToolchain& toolchain, const SourceBuffer& source, const QStringList& events);
+
+// Plays `events` in a plugin compiled already, with the runner at `runner`.
+AmxrunResult runCompiledPlugin(const QString& runner, const QString& amxx, const QStringList& events);

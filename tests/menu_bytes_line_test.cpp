@@ -74,7 +74,8 @@ TEST_F(MenuBytesLine, StandsBelowTheGroupBoxOutOfTheFocusOrder)
     EXPECT_LE(line()->sizeHint().width(), where.width());
     EXPECT_LE(line()->sizeHint().height(), where.height());
     EXPECT_EQ(line()->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(form.height(), int(std::lround(360 * form.layoutScale())));
+    // The band ends where the design's window did; the compile rows follow.
+    EXPECT_EQ(child<QWidget>("CompilePanel")->y(), int(std::lround(360 * form.layoutScale())));
 }
 
 } // namespace

@@ -199,7 +199,8 @@ TEST_F(WarningsLine, SaysHowManyMoreAndTakesASecondLineWithoutGrowingTheWindow)
         EXPECT_LE(label->sizeHint().width(), label->width());
     }
     EXPECT_EQ(form.size(), size);
-    EXPECT_EQ(form.height(), int(std::lround(360 * form.layoutScale())));
+    // The band ends where the design's window did; the compile rows follow.
+    EXPECT_EQ(child<QWidget>("CompilePanel")->y(), int(std::lround(360 * form.layoutScale())));
 }
 
 // Warnings never stop anything, and the plugin gets the texts as typed.

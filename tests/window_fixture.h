@@ -103,6 +103,31 @@ public:
     std::vector<PluginSettings> started;
 };
 
+// Answers the folder dialog from a queue and records the folders it started
+// in.
+class FakeFolderDialog : public FolderDialog {
+public:
+    std::optional<QString> choose(QWidget*, const QString& folder) override
+    {
+        folders.push_back(folder);
+        if (answers.empty()) {
+            ADD_FAILURE() << "folder dialog opened with no answer queued";
+            return std::nullopt;
+        }
+        // Not a copy of the optional, as above.
+        if (!answers.front()) {
+            answers.pop_front();
+            return std::nullopt;
+        }
+        const QString path = *answers.front();
+        answers.pop_front();
+        return path;
+    }
+
+    std::deque<std::optional<QString>> answers;
+    std::vector<QString> folders;
+};
+
 class FakeErrorBox : public ErrorBox {
 public:
     void show(QWidget*, const QString& message) override { messages.push_back(message); }
@@ -121,7 +146,7 @@ inline QLineEdit* editOf(QWidget* field)
 // A shown, active window whose dialogs the test answers.
 class WindowTest : public testing::Test {
 protected:
-    WindowTest() : form(TForm1Dialogs{saveDialog, errorBox, openDialog, questionBox, settingsDialog})
+    WindowTest() : form(TForm1Dialogs{saveDialog, errorBox, openDialog, questionBox, settingsDialog, folderDialog})
     {
         form.show();
         form.activateWindow();
@@ -167,5 +192,6 @@ protected:
     FakeOpenDialog openDialog;
     FakeQuestionBox questionBox;
     FakeSettingsDialog settingsDialog;
+    FakeFolderDialog folderDialog;
     TForm1 form;
 };

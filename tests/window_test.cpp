@@ -141,6 +141,10 @@ QStringList designTabOrder(bool withSave)
     order.append("SettingsButton");
     order.append("PreviewButton");
     order.append("Button5");
+    // The compile rows below; Install waits for a plugin built, and the
+    // compiler's lines for a compile.
+    order.append("AmxxFolderButton");
+    order.append("CompileButton");
     return order;
 }
 
@@ -164,7 +168,8 @@ TEST_F(WindowTest, EveryControlInTheFocusOrderHasItsOwnAccessibleName)
     for (const char* what : {"Подпись", "Возможность", "Раунды", "Оружие"})
         for (int n = 1; n <= kEntryCount; ++n)
             expected.append(QStringLiteral("%1 пункта %2").arg(QString::fromUtf8(what)).arg(n));
-    expected << "Создать" << "Сохранить" << "Настройки плагина" << "Просмотр меню в игре" << "Открыть";
+    expected << "Создать" << "Сохранить" << "Настройки плагина" << "Просмотр меню в игре" << "Открыть"
+             << "Папка AMX Mod X" << "Компилировать";
 
     child<QWidget>("Edit1")->setFocus(Qt::OtherFocusReason);
     QStringList names;

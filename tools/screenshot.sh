@@ -52,7 +52,7 @@ sleep 0.5
 xwd -id "$window" -silent | convert xwd:- docs/screenshot.png
 echo "wrote docs/screenshot.png"
 
-key Tab; key Tab; key Tab; key Tab; key Tab # Button4, SettingsButton, PreviewButton, Button5, Edit1
+for _ in 1 2 3 4 5 6 7; do key Tab; done   # Button4, SettingsButton, PreviewButton, Button5, AmxxFolderButton, CompileButton, Edit1
 for _ in 1 2 3 4 5 6 7; do key Tab; done # pn7
 text '\yБронежилет и каска \wна весь раунд, пока жив'
 key ctrl+m
@@ -60,3 +60,36 @@ preview=$(xdotool search --sync --name 'Меню в игре' | head -1)
 sleep 1
 xwd -id "$preview" -silent | convert xwd:- docs/screenshot-preview.png
 echo "wrote docs/screenshot-preview.png"
+
+# Compiling: AMX Mod X 1.10 from AMXX_BUILD laid out as a server's
+# addons/amxmodx in a temporary folder, chosen already (the setting in a
+# configuration folder of this run's own); F9 saves the plugin into its
+# scripting folder and compiles it there. docs/screenshot-compile.png.
+if [ -n "${AMXX_BUILD:-}" ] && [ -x "$AMXX_BUILD/1.10/amxxpc" ]; then
+    kill "$app" 2>/dev/null || true
+    server=$(mktemp -d)
+    config=$(mktemp -d)
+    trap 'kill "$app" "$xvfb" 2>/dev/null || true; rm -rf "$server" "$config"' EXIT
+    amxmodx=$server/cstrike/addons/amxmodx
+    mkdir -p "$amxmodx/scripting/compiled" "$amxmodx/plugins" "$amxmodx/configs"
+    cp -r "$AMXX_BUILD/1.10/amxxpc" "$AMXX_BUILD/1.10/amxxpc32.so" "$AMXX_BUILD/1.10/include" "$amxmodx/scripting/"
+    printf 'admin.amxx\t\t; admin base\r\n' >"$amxmodx/configs/plugins.ini"
+    mkdir -p "$config/vipmenu-maker"
+    printf '[amxx]\nfolder=%s\n' "$amxmodx" >"$config/vipmenu-maker/vipmenu-maker.conf"
+    XDG_CONFIG_HOME=$config build/app/vipmenu-maker >/dev/null 2>&1 &
+    app=$!
+    window=$(xdotool search --sync --name Korrindel | head -1)
+    xdotool windowfocus --sync "$window"
+    sleep 1
+    text "VIP меню сервера"
+    key F9                               # no file saved yet: the save dialog
+    dialog=$(xdotool search --sync --name 'Сохранить|Save' | head -1)
+    sleep 1
+    text "$amxmodx/scripting/vip.sma"
+    key Return
+    sleep 3
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+    xwd -id "$window" -silent | convert xwd:- docs/screenshot-compile.png
+    echo "wrote docs/screenshot-compile.png"
+fi

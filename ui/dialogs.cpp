@@ -176,6 +176,21 @@ SaveDialog& qtSaveDialog()
     return dialog;
 }
 
+std::optional<QString> QtFolderDialog::choose(QWidget* parent, const QString& folder)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(
+        parent, QStringLiteral("Папка AMX Mod X: addons/amxmodx, её scripting или распакованный AMX Mod X"), folder);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+FolderDialog& qtFolderDialog()
+{
+    static QtFolderDialog dialog;
+    return dialog;
+}
+
 OpenDialog& qtOpenDialog()
 {
     static QtOpenDialog dialog;

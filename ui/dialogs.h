@@ -30,6 +30,14 @@ public:
     virtual std::optional<QString> choose(QWidget* parent, const QString& folder) = 0;
 };
 
+class FolderDialog {
+public:
+    virtual ~FolderDialog() = default;
+    // The chosen folder's path; empty when the user cancels. Starts in
+    // `folder` unless that is empty.
+    virtual std::optional<QString> choose(QWidget* parent, const QString& folder) = 0;
+};
+
 // A question answered Yes or No.
 class QuestionBox {
 public:
@@ -71,6 +79,13 @@ public:
     std::optional<QString> choose(QWidget* parent, const QString& folder) override;
 };
 
+// The platform's dialog for an existing folder, titled for the AMX Mod X
+// folder it asks for.
+class QtFolderDialog : public FolderDialog {
+public:
+    std::optional<QString> choose(QWidget* parent, const QString& folder) override;
+};
+
 // The question icon, Yes and No, No the default, titled after the program.
 class QtQuestionBox : public QuestionBox {
 public:
@@ -92,6 +107,7 @@ public:
 // Qt's dialogs keep nothing between uses, so one of each serves every window.
 SaveDialog& qtSaveDialog();
 OpenDialog& qtOpenDialog();
+FolderDialog& qtFolderDialog();
 QuestionBox& qtQuestionBox();
 ErrorBox& qtErrorBox();
 SettingsDialog& qtSettingsDialog();

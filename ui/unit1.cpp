@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "announcer.h"
+#include "compile_panel.h"
 #include "enter_clicks.h"
 #include "form_accessible.h"
 #include "in_game_menu.h"
@@ -30,6 +31,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -156,6 +158,7 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
     createOpenButton();
     createMenuBytesLine();
     createSettingsButton();
+    createCompilePanel();
     connectLiveUpdates();
     acceptPluginDrops();
     createdMenu_ = menuDefinition();
@@ -430,7 +433,7 @@ void TForm1::placeOpenButton()
     const int bandTop = px(kGroupBox.top + kGroupBox.height);
     const QSize size(Button5->sizeHint().width(), std::max(px(kOpenButtonHeight), Button5->sizeHint().height()));
     Button5->setGeometry(QRect(QPoint(px(kGroupBox.left + kGroupBox.width) - size.width(),
-                                      bandTop + (height() - bandTop - size.height()) / 2),
+                                      bandTop + (bandBottom() - bandTop - size.height()) / 2),
                                size));
     // The preview's and the settings' buttons stand beside it, as tall.
     PreviewButton->resize(PreviewButton->width(), size.height());
@@ -542,7 +545,7 @@ void TForm1::describeFields()
 void TForm1::placeMenuLines()
 {
     const int bandTop = px(kGroupBox.top + kGroupBox.height);
-    const int band = height() - bandTop;
+    const int band = bandBottom() - bandTop;
     const int left = px(kMenuBytesLeft);
     const int gap = px(kMenuLinesGap);
     PreviewButton->move(Button5->x() - gap - PreviewButton->width(),
@@ -614,6 +617,14 @@ MenuDefinition TForm1::menuDefinition() const
 
 void TForm1::Button3Click()
 {
+    create();
+    // The focus stays on Create, so a screen reader would not read its new
+    // description unasked.
+    announcer_->announce(Button3->accessibleDescription());
+}
+
+void TForm1::create()
+{
     createdMenu_ = menuDefinition();
     Memo1 = generatePluginSource(createdMenu_);
     Label5->setText(QStringLiteral("Создано"));
@@ -621,9 +632,6 @@ void TForm1::Button3Click()
     Label5->adjustSize();
     Button4->setEnabled(true);
     describeStatus();
-    // The focus stays on Create, so a screen reader would not read its new
-    // description unasked.
-    announcer_->announce(Button3->accessibleDescription());
 }
 
 void TForm1::Button4Click()
@@ -632,8 +640,50 @@ void TForm1::Button4Click()
     if (!choice)
         return;
     lastChosenName_ = choice->fileName;
-    savePluginSource(Memo1, choice->fileName == openedFile_ ? openedFile_
-                                                            : pluginSourcePath(choice->fileName, choice->filterIndex));
+    const QString path = choice->fileName == openedFile_ ? openedFile_
+                                                         : pluginSourcePath(choice->fileName, choice->filterIndex);
+    savePluginSource(Memo1, path);
+    savedPath_ = path;
+}
+
+// Below the band; the window grows by its height.
+void TForm1::createCompilePanel()
+{
+    compilePanel_ = new CompilePanel(dialogs_.folderDialog, announcer_, [this] { return saveForCompile(); }, this);
+    const int top = height();
+    const int height = compilePanel_->sizeHint().height();
+    // Level with the size line above it, and with Open's right edge.
+    const int left = px(kMenuBytesLeft);
+    compilePanel_->setGeometry(left, top, px(kGroupBox.left + kGroupBox.width) - left, height);
+    setFixedSize(width(), top + height + px(kGroupBox.left));
+    QWidget* before = Button5;
+    for (QWidget* control : compilePanel_->focusOrder())
+        QWidget::setTabOrder(std::exchange(before, control), control);
+}
+
+int TForm1::bandBottom() const
+{
+    return compilePanel_ ? compilePanel_->y() : height();
+}
+
+std::optional<QString> TForm1::saveForCompile()
+{
+    std::optional<QString> saved;
+    runHandler([this, &saved] {
+        // Untold: the compile's own line follows.
+        create();
+        if (savedPath_.isEmpty()) {
+            Button4Click();
+            if (savedPath_.isEmpty())
+                return;
+        } else if (!holdsPluginSource(savedPath_, Memo1)) {
+            // A file that holds the plugin already is left alone, so that its
+            // time stays that of its last change.
+            savePluginSource(Memo1, savedPath_);
+        }
+        saved = savedPath_;
+    });
+    return saved;
 }
 
 void TForm1::showMenu(const MenuDefinition& definition)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class Announcer;
+class CompilePanel;
 class MenuPreview;
 class Picker;
 class QGroupBox;
@@ -26,6 +27,7 @@ struct TForm1Dialogs {
     OpenDialog& openDialog = qtOpenDialog();
     QuestionBox& questionBox = qtQuestionBox();
     SettingsDialog& settingsDialog = qtSettingsDialog();
+    FolderDialog& folderDialog = qtFolderDialog();
 };
 
 // The program's one window: the menu title and nine rows of label, ability,
@@ -39,7 +41,9 @@ struct TForm1Dialogs {
 // Ctrl+M, opens the window "Меню в игре", which draws the menu as the player
 // will see it and follows the fields; SettingsButton before it opens the
 // plugin's settings (the access flag and the chat command), which are part
-// of the menu as Create, Save and Open take it.
+// of the menu as Create, Save and Open take it. Below that band, the
+// CompilePanel compiles the saved plugin with the admin's AMX Mod X and
+// installs it.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -75,6 +79,12 @@ public:
     MenuPreview* menuPreview() const { return preview_; }
     void openMenuPreview();
 
+    // Compile: runs Create, saves over the file saved last (asking for a name
+    // when there is none) and returns its path, or nothing when it was not
+    // saved; an error is shown in the error box.
+    std::optional<QString> saveForCompile();
+    CompilePanel* compilePanel() const { return compilePanel_; }
+
     // The layout's scale over the design's pixels, at least 1: the design
     // was made for Tahoma, and wider fallback fonts would cut its texts.
     double layoutScale() const { return scale_; }
@@ -102,6 +112,9 @@ private:
     // that starts describeFields once the fields have settled.
     void connectLiveUpdates();
     void acceptPluginDrops();
+    void createCompilePanel();
+    // The bottom of the band below the group box: the compile rows' top.
+    int bandBottom() const;
     void showFieldsState();
     void showMenuBytes(const MenuDefinition& definition);
     // Label7 and the marks on the fields concerned; their accessible
@@ -118,6 +131,8 @@ private:
     // Runs a handler; what it throws is shown in the error box, and the
     // window carries on.
     void runHandler(const std::function<void()>& handler);
+    // Create's work, without telling a screen reader.
+    void create();
 
     QGroupBox* GroupBox1 = nullptr;
     // The status; the headings never change, so only their names hold them.
@@ -148,6 +163,8 @@ private:
     // The path of the file last opened. Chosen at a save, it is written as
     // it stands, with no ".sma" added: it is that file's own name.
     QString openedFile_;
+    // The path the buffer was last saved to, which Compile saves over.
+    QString savedPath_;
     // The menu the fields showed at the last Create or Open, or at the start.
     MenuDefinition createdMenu_;
 
@@ -158,6 +175,7 @@ private:
     std::array<QString, kEntryCount> roundsSentences_, weaponSentences_;
     QTimer* describeTimer_ = nullptr;
     MenuPreview* preview_ = nullptr;
+    CompilePanel* compilePanel_ = nullptr;
     // Tells a screen reader the status after Create and each warning as it
     // appears.
     Announcer* announcer_ = nullptr;

@@ -1,0 +1,378 @@
+#include "compile_panel.h"
+
+#include "announcer.h"
+#include "dialogs.h"
+#include "enter_clicks.h"
+#include "plugin_install.h"
+#include "source_file_writer.h"
+
+#include <QAccessibleWidget>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kGoodColour(0, 128, 0);
+const QColor kBadColour(255, 0, 0);
+constexpr int kOutputLines = 5;
+
+const QString kCompileText = QStringLiteral("Компилировать");
+const QString kCancelText = QStringLiteral("Отменить");
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
+
+// A long folder path loses its middle, not its end, where the row is
+// narrow; the whole text is its tooltip and accessible name. (QLabel only
+// cuts.)
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QString elided = fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+        style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), elided,
+                              foregroundRole());
+    }
+};
+
+// The rows as one group, and of their controls only those shown: QAccessibleWidget
+// lists hidden ones too (the result line before the first compile).
+class PanelAccessible : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(QWidget* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
+
+    int childCount() const override { return int(shownChildren().size()); }
+    QAccessibleInterface* child(int index) const override { return shownChildren().value(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return int(shownChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface*> shownChildren() const
+    {
+        QList<QAccessibleInterface*> shown;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* child = QAccessibleWidget::child(i);
+            QObject* object = child ? child->object() : nullptr;
+            if (object && object->isWidgetType() && !static_cast<QWidget*>(object)->isVisibleTo(widget()))
+                continue;
+            shown.append(child);
+        }
+        return shown;
+    }
+};
+
+QAccessibleInterface* panelFactory(const QString& key, QObject* object)
+{
+    if (key == QLatin1String(CompilePanel::staticMetaObject.className()) && object && object->isWidgetType())
+        return new PanelAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+CompilePanel::CompilePanel(FolderDialog& folderDialog, Announcer* announcer,
+                           std::function<std::optional<QString>()> savePlugin, QWidget* parent)
+    : QWidget(parent), folderDialog_(folderDialog), announcer_(announcer), savePlugin_(std::move(savePlugin))
+{
+    static const bool accessible = (QAccessible::installFactory(panelFactory), true);
+    Q_UNUSED(accessible);
+    setObjectName(QStringLiteral("CompilePanel"));
+    setAccessibleName(QStringLiteral("Компиляция в AMX Mod X"));
+    compiler_ = new AmxxCompiler(this);
+    connect(compiler_, &AmxxCompiler::compiled, this, &CompilePanel::showCompiled);
+    createControls();
+
+    const QString stored = QSettings().value(QString::fromLatin1(kAmxxFolderKey)).toString();
+    if (stored.isEmpty())
+        showFolder();
+    else
+        useFolder(stored);
+}
+
+CompilePanel::~CompilePanel() = default;
+
+void CompilePanel::createControls()
+{
+    auto* label = new QLabel(QStringLiteral("AMX Mod X:"), this);
+    label->setObjectName(QStringLiteral("AmxxLabel"));
+    folderLabel_ = new ElidedLabel(this);
+    folderLabel_->setObjectName(QStringLiteral("AmxxFolderLabel"));
+    folderLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    folderButton_ = new QPushButton(QStringLiteral("Папка…"), this);
+    folderButton_->setObjectName(QStringLiteral("AmxxFolderButton"));
+    folderButton_->setAccessibleName(QStringLiteral("Папка AMX Mod X"));
+    compileButton_ = new QPushButton(kCompileText, this);
+    compileButton_->setObjectName(QStringLiteral("CompileButton"));
+    const QKeySequence compileKeys[] = {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_B)};
+    compileButton_->setToolTip(QStringLiteral("Сохранить плагин и собрать из него .amxx (%1, %2)")
+                                   .arg(compileKeys[0].toString(QKeySequence::NativeText),
+                                        compileKeys[1].toString(QKeySequence::NativeText)));
+    installButton_ = new QPushButton(QStringLiteral("Установить"), this);
+    installButton_->setObjectName(QStringLiteral("InstallButton"));
+    installButton_->setAccessibleName(QStringLiteral("Установить на сервер"));
+    installButton_->setEnabled(false);
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("CompileProgress"));
+    progress_->setAccessibleName(QStringLiteral("Компиляция идёт"));
+    progress_->setRange(0, 0);
+    progress_->setTextVisible(false);
+    progress_->hide();
+    resultLine_ = new QLabel(this);
+    resultLine_->setObjectName(QStringLiteral("CompileResult"));
+    resultLine_->setWordWrap(true);
+    resultLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    resultLine_->setFocusPolicy(Qt::NoFocus);
+    // Room for the paths of a plugin and its source, which wrap.
+    resultLine_->setMinimumHeight(2 * resultLine_->fontMetrics().lineSpacing());
+    resultLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Both are hidden while they would be empty, so that a screen reader
+    // meets no nameless object, and keep their room.
+    QSizePolicy kept = resultLine_->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    resultLine_->setSizePolicy(kept);
+    resultLine_->hide();
+
+    output_ = new QPlainTextEdit(this);
+    output_->setObjectName(QStringLiteral("CompilerOutput"));
+    output_->setAccessibleName(QStringLiteral("Вывод компилятора"));
+    output_->setReadOnly(true);
+    output_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    output_->setTabChangesFocus(true);
+    output_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    output_->setFixedHeight(output_->fontMetrics().lineSpacing() * kOutputLines +
+                            2 * (output_->frameWidth() + int(output_->document()->documentMargin())));
+    kept = output_->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    output_->setSizePolicy(kept);
+    output_->hide();
+    // The scroll area's parts are objects of their own to a screen reader.
+    output_->viewport()->setAccessibleName(output_->accessibleName());
+    for (QWidget* part : output_->findChildren<QWidget*>()) {
+        if (!part->accessibleName().isEmpty())
+            continue;
+        const bool across = part->objectName().contains(QStringLiteral("hcontainer")) ||
+                            (qobject_cast<QScrollBar*>(part) &&
+                             static_cast<QScrollBar*>(part)->orientation() == Qt::Horizontal);
+        part->setAccessibleName(across ? QStringLiteral("Прокрутка вывода вбок") : QStringLiteral("Прокрутка вывода"));
+    }
+
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(label);
+    choice->addWidget(folderLabel_, 1);
+    choice->addWidget(folderButton_);
+    choice->addWidget(compileButton_);
+    choice->addWidget(installButton_);
+    auto* result = new QHBoxLayout;
+    result->addWidget(progress_);
+    result->addWidget(resultLine_, 1);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(choice);
+    rows->addLayout(result);
+    rows->addWidget(output_);
+
+    connect(folderButton_, &QPushButton::clicked, this, &CompilePanel::chooseFolder);
+    connect(compileButton_, &QPushButton::clicked, this, &CompilePanel::compile);
+    connect(installButton_, &QPushButton::clicked, this, &CompilePanel::install);
+    for (QPushButton* button : {folderButton_, compileButton_, installButton_})
+        clickOnEnter(button);
+    for (const QKeySequence& keys : compileKeys) {
+        auto* shortcut = new QShortcut(keys, window());
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (!isCompiling())
+                compile();
+        });
+    }
+    // Only while the compiler runs, so that Escape is the fields' otherwise.
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), window());
+    escape_->setEnabled(false);
+    connect(escape_, &QShortcut::activated, this, &CompilePanel::cancel);
+}
+
+bool CompilePanel::isCompiling() const
+{
+    return compiler_->isRunning();
+}
+
+void CompilePanel::chooseFolder()
+{
+    const std::optional<QString> chosen = folderDialog_.choose(window(), chosen_);
+    if (!chosen)
+        return;
+    useFolder(*chosen);
+    QSettings().setValue(QString::fromLatin1(kAmxxFolderKey), chosen_);
+}
+
+void CompilePanel::useFolder(const QString& chosen)
+{
+    chosen_ = QDir::cleanPath(chosen);
+    try {
+        folder_ = findAmxxFolder(chosen_);
+        folderState_ = QStringLiteral("версия читается…");
+        // One reader a folder: the reader of a folder chosen before, if
+        // still running, is dropped with its compiler.
+        delete versionReader_;
+        versionReader_ = new AmxxCompiler(this);
+        connect(versionReader_, &AmxxCompiler::versionRead, this,
+                [this](const QString& version, const QString& failure) {
+                    folderState_ = failure.isEmpty() ? version : failure;
+                    showFolder();
+                    emit folderShown();
+                });
+        versionReader_->readVersion(*folder_);
+    } catch (const AmxxError& error) {
+        folder_.reset();
+        folderState_ = error.message();
+        emit folderShown();
+    }
+    showFolder();
+}
+
+void CompilePanel::showFolder()
+{
+    const QString text = chosen_.isEmpty() ? QStringLiteral("папка не выбрана")
+                                           : QStringLiteral("%1 — %2").arg(shown(chosen_), folderState_);
+    folderLabel_->setText(text);
+    folderLabel_->setToolTip(text);
+    folderLabel_->setAccessibleName(QStringLiteral("AMX Mod X: ") + text);
+    setTextColour(folderLabel_, folder_ || chosen_.isEmpty() ? palette().color(QPalette::WindowText) : kBadColour);
+}
+
+void CompilePanel::compile()
+{
+    if (isCompiling()) {
+        cancel();
+        return;
+    }
+    const std::optional<QString> sma = savePlugin_();
+    if (!sma)
+        return;
+    std::optional<AmxxFolder> folder = amxxFolderOfPlugin(*sma);
+    if (!folder) {
+        if (!folder_)
+            chooseFolder();
+        folder = folder_;
+    }
+    if (!folder) {
+        showResult(QStringLiteral("Не скомпилировано %1: %2")
+                       .arg(shown(*sma), chosen_.isEmpty() ? QStringLiteral("папка AMX Mod X не выбрана") : folderState_),
+                   false);
+        emit compileFinished();
+        return;
+    }
+    usedFolder_ = *folder;
+    built_.clear();
+    installButton_->setEnabled(false);
+    output_->clear();
+    output_->hide();
+    showBusy(true);
+    // Not told: Orca reads a notification's text when it gets to it, which
+    // is often once the result has replaced it, and then says that twice.
+    resultLine_->setText(QStringLiteral("Компилируется %1…").arg(shown(*sma)));
+    resultLine_->show();
+    setTextColour(resultLine_, palette().color(QPalette::WindowText));
+    compiler_->compile(*folder, *sma);
+}
+
+void CompilePanel::cancel()
+{
+    compiler_->cancel();
+}
+
+void CompilePanel::showCompiled(const AmxxCompileOutcome& result)
+{
+    showBusy(false);
+    output_->setPlainText(result.output);
+    output_->setVisible(!result.output.isEmpty());
+    if (result.succeeded()) {
+        built_ = result.amxxPath;
+        installButton_->setEnabled(!usedFolder_.server.isEmpty());
+        const QString version =
+            result.version.isEmpty() ? QStringLiteral("версия компилятора не названа") : result.version;
+        const auto line = [&](const QString& amxx, const QString& sma) {
+            return QStringLiteral("Скомпилировано: %1, %2 байт, %3, из %4")
+                .arg(amxx)
+                .arg(result.amxxBytes)
+                .arg(version, sma);
+        };
+        showResult(line(shown(result.amxxPath), shown(result.smaPath)), true,
+                   line(QFileInfo(result.amxxPath).fileName(), QFileInfo(result.smaPath).fileName()));
+    } else {
+        const auto line = [&](const QString& sma) {
+            return QStringLiteral("Не скомпилировано %1: %2. Прежний .amxx не тронут").arg(sma, result.failure);
+        };
+        showResult(line(shown(result.smaPath)), false, line(QFileInfo(result.smaPath).fileName()));
+    }
+    emit compileFinished();
+}
+
+void CompilePanel::install()
+{
+    if (built_.isEmpty() || usedFolder_.server.isEmpty() || isCompiling())
+        return;
+    try {
+        const PluginInstall done = installPlugin(built_, usedFolder_.server);
+        const QString name = QFileInfo(built_).fileName();
+        const QString listed = done.alreadyListed
+                                   ? QStringLiteral("в configs/plugins.ini %1 уже есть").arg(name)
+                                   : QStringLiteral("в configs/plugins.ini добавлена строка %1").arg(name);
+        showResult(QStringLiteral("Установлено: %1; %2").arg(shown(done.pluginPath), listed), true,
+                   QStringLiteral("Установлено: plugins/%1; %2").arg(name, listed));
+    } catch (const SourceFileError& error) {
+        showResult(QStringLiteral("Не установлено: %1").arg(error.message()), false);
+    }
+}
+
+void CompilePanel::showBusy(bool busy)
+{
+    progress_->setVisible(busy);
+    compileButton_->setText(busy ? kCancelText : kCompileText);
+    compileButton_->setAccessibleName(busy ? QStringLiteral("Отменить компиляцию") : kCompileText);
+    folderButton_->setEnabled(!busy);
+    escape_->setEnabled(busy);
+}
+
+QList<QWidget*> CompilePanel::focusOrder() const
+{
+    return {folderButton_, compileButton_, installButton_, output_};
+}
+
+void CompilePanel::showResult(const QString& line, bool good, const QString& spoken)
+{
+    resultLine_->setText(line);
+    resultLine_->show();
+    setTextColour(resultLine_, good ? kGoodColour : kBadColour);
+    // The focus stays where it was, so a screen reader would not read the
+    // line unasked.
+    announcer_->announce(spoken.isEmpty() ? line : spoken);
+}
