@@ -3,6 +3,7 @@
 #include "source_file_writer.h"
 #include "writer_io.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,10 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTimer>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -102,6 +107,22 @@ QString argumentPath(const QString& path, const QString& workingFolder)
     if (relative.startsWith(QStringLiteral("..")) || QDir::isAbsolutePath(relative))
         return QDir::toNativeSeparators(path);
     return QDir::toNativeSeparators(relative);
+}
+
+// Whether amxxpc takes `argument` as it stands. On Windows it reads its
+// arguments in the system's 8-bit code page, where a letter that page lacks
+// arrives as "?"; elsewhere it takes the bytes it is given.
+bool compilerCanRead(const QString& argument)
+{
+#ifdef Q_OS_WIN
+    const std::wstring wide = argument.toStdWString();
+    BOOL lost = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), int(wide.size()), nullptr, 0, nullptr, &lost);
+    return !lost;
+#else
+    Q_UNUSED(argument);
+    return true;
+#endif
 }
 
 bool hasDoneLine(const QString& output)
@@ -254,10 +275,39 @@ void AmxxCompiler::compile(const AmxxFolder& folder, const QString& smaPath)
     }
     // Left by a compile that was cut short (the program killed with it).
     QFile::remove(partPath_);
+    stagedSource_.clear();
+    compilerOutput_ = partPath_;
+    if (!compilerCanRead(argumentPath(pending_.smaPath, folder.scripting))
+        || !compilerCanRead(argumentPath(partPath_, folder.scripting))) {
+        // A name the compiler cannot be given (a Cyrillic folder on an
+        // English Windows): it builds a copy of the source under a plain name
+        // in its own folder, whose name it is given relative to it.
+        const QString stem = QStringLiteral("vipmenu-compiling-%1").arg(QCoreApplication::applicationPid());
+        stagedSource_ = QDir(folder.scripting).filePath(stem + QStringLiteral(".sma"));
+        compilerOutput_ = QDir(folder.scripting).filePath(stem + QStringLiteral(".amxx"));
+        removeStagedFiles();
+        QFile copy(pending_.smaPath);
+        if (!copy.copy(stagedSource_)) {
+            pending_.failure = QStringLiteral("Cannot create file \"%1\". %2")
+                                   .arg(fileErrorPath(stagedSource_), fileErrorReason(copy.errorString()));
+            removeStagedFiles();
+            emit compiled(pending_);
+            return;
+        }
+    }
     start(Job::Compile, folder,
-          {argumentPath(pending_.smaPath, folder.scripting),
+          {argumentPath(stagedSource_.isEmpty() ? pending_.smaPath : stagedSource_, folder.scripting),
            QStringLiteral("-i") + argumentPath(folder.include, folder.scripting),
-           QStringLiteral("-o") + argumentPath(partPath_, folder.scripting)});
+           QStringLiteral("-o") + argumentPath(compilerOutput_, folder.scripting)});
+}
+
+void AmxxCompiler::removeStagedFiles()
+{
+    if (stagedSource_.isEmpty())
+        return;
+    QFile::remove(stagedSource_);
+    QFile::remove(compilerOutput_);
+    QFile::remove(amxPath(compilerOutput_));
 }
 
 void AmxxCompiler::readVersion(const AmxxFolder& folder)
@@ -359,7 +409,7 @@ QString AmxxCompiler::runFailure() const
         return QStringLiteral("Компилятор завершился с кодом %1").arg(process_->exitCode());
     if (!hasDoneLine(output_))
         return QStringLiteral("Компилятор не сказал «Done.», то есть не закончил работу");
-    if (QFileInfo(partPath_).size() <= 0)
+    if (QFileInfo(compilerOutput_).size() <= 0)
         return QStringLiteral("Компилятор не записал файл .amxx");
     return {};
 }
@@ -383,6 +433,18 @@ void AmxxCompiler::finish(const QString& failure)
     AmxxCompileOutcome result = pending_;
     result.failure = failure;
     result.output = output_;
+    if (!stagedSource_.isEmpty()) {
+        // The compiler's lines name the source it was given: the admin's is
+        // the one it was copied from.
+        result.output.replace(QFileInfo(stagedSource_).fileName(), QFileInfo(pending_.smaPath).fileName());
+        if (result.succeeded()) {
+            QFile built(compilerOutput_);
+            if (!built.copy(partPath_))
+                result.failure = QStringLiteral("Cannot create file \"%1\". %2")
+                                     .arg(fileErrorPath(partPath_), fileErrorReason(built.errorString()));
+        }
+        removeStagedFiles();
+    }
     result.version = amxxCompilerVersion(output_);
     if (result.succeeded()) {
         result.amxxBytes = QFileInfo(partPath_).size();

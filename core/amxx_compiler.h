@@ -114,6 +114,7 @@ private:
     void stop(const QString& why);
     void finish(const QString& failure);
     QString runFailure() const;
+    void removeStagedFiles();
 
     WriterIo& io_;
     std::chrono::milliseconds timeLimit_ = kDefaultTimeLimit;
@@ -126,4 +127,8 @@ private:
     QString output_;
     AmxxCompileOutcome pending_;
     QString partPath_;
+    // Where the compiler writes the plugin: partPath_, or beside the copy of
+    // the source it builds when the source's own name cannot be given to it.
+    QString compilerOutput_;
+    QString stagedSource_;
 };

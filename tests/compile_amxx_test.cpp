@@ -180,6 +180,36 @@ TEST_P(WindowWithRealCompiler, IncludeFileRemovedFailsAndLeavesThePreviousPlugin
     EXPECT_FALSE(form.findChild<QWidget*>("InstallButton")->isEnabled());
 }
 
+// A plugin saved outside the AMX Mod X folder, in folders whose names an
+// English Windows cannot hand the compiler, is built beside itself all the
+// same, and nothing is left in the compiler's folder.
+TEST_P(WindowWithRealCompiler, SourceInACyrillicFolderIsBuiltBesideIt)
+{
+    const QString build = amxxBuild(version().folder);
+    if (build.isEmpty())
+        return;
+    server.installCompilerFrom(build);
+    folderDialog.answers.push_back(server.amxmodx());
+    QSignalSpy shown(form.compilePanel(), &CompilePanel::folderShown);
+    click("AmxxFolderButton");
+    ASSERT_TRUE(shown.wait(20'000));
+    showMenu();
+    const QString folder = QDir(server.root()).filePath(QStringLiteral("Иван Петров/Рабочий стол"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString sma = QDir(folder).filePath(QStringLiteral("вип меню.sma"));
+    const QString amxx = QDir(folder).filePath(QStringLiteral("вип меню.amxx"));
+    const QStringList scripting = folderEntries(server.scripting());
+    saveDialog.answers.push_back(SaveChoice{sma, 1});
+
+    const QString line = compile();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Скомпилировано: %1, ").arg(QDir::toNativeSeparators(amxx))))
+        << line.toStdString() << "\n" << output().toStdString();
+    EXPECT_GT(QFileInfo(amxx).size(), 0);
+    expectMatchesGolden(fileContents(sma), QString::fromLatin1(menu().golden));
+    EXPECT_EQ(folderEntries(folder), (QStringList{QStringLiteral("вип меню.amxx"), QStringLiteral("вип меню.sma")}));
+    EXPECT_EQ(folderEntries(server.scripting()), scripting);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, WindowWithRealCompiler, testing::Combine(testing::ValuesIn(kVersions), testing::ValuesIn(kMenus)),
                          [](const testing::TestParamInfo<std::tuple<Version, Menu>>& info) {
                              std::string version = std::get<0>(info.param).folder;
