@@ -384,6 +384,8 @@ qsizetype mostPluginSourceLines()
         for (auto generate : {generatePluginSource, designPluginSource}) {
             for (int a = 0; a < kAbilityCount; ++a) {
                 MenuDefinition definition;
+                // Its lines are there only with a command.
+                definition.settings.chatCommand = QStringLiteral("/vipmenu");
                 for (MenuEntry& entry : definition.entries) {
                     entry.ability = abilityFromPosition(a);
                     entry.weapon = weaponNames().front().toString();

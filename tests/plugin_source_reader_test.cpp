@@ -270,11 +270,12 @@ TEST(DesignPluginSource, EveryAbilityMatchesGolden)
 }
 
 // No plugin is refused for its lines: those with the most of them, of
-// either form, read back.
+// either form, a chat command's lines included, read back.
 TEST(ReadPluginSource, ReadsThePluginsWithTheMostLines)
 {
     for (int a = 0; a < kAbilityCount; ++a) {
         MenuDefinition definition;
+        definition.settings.chatCommand = QStringLiteral("/vipmenu");
         for (MenuEntry& entry : definition.entries) {
             entry.ability = abilityFromPosition(a);
             entry.weapon = weaponNames().back().toString();
