@@ -1,3 +1,4 @@
+#include "accessible_events.h"
 #include "window_fixture.h"
 
 #include "golden_definitions.h"
@@ -6,6 +7,7 @@
 #include "qt_printers.h"
 #include "source_file_writer.h"
 
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -146,6 +148,40 @@ TEST(PluginSettingsDialog, OffersTheFlagsAndRefusesABadChatWord)
     EXPECT_TRUE(okButton(dialog)->isEnabled());
     EXPECT_TRUE(refusal->isHidden());
     EXPECT_EQ(dialog.settings(), (PluginSettings{u't', QString()}));
+}
+
+// A screen reader hears which flag the list shows, the one an arrow key
+// picks, and a refusal as it appears or changes, not again while it stands.
+TEST(PluginSettingsDialog, TellsAScreenReaderTheFlagAndTheRefusal)
+{
+    PluginSettingsDialog dialog{PluginSettings{}};
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* flags = dialog.findChild<QComboBox*>(QStringLiteral("AccessFlag"));
+    auto* chat = dialog.findChild<QCheckBox*>(QStringLiteral("ChatCommandOn"));
+    auto* command = dialog.findChild<QLineEdit*>(QStringLiteral("ChatCommand"));
+    EXPECT_EQ(flags->accessibleDescription(), flags->currentText());
+
+    flags->setFocus(Qt::TabFocusReason);
+    {
+        const int before = flags->currentIndex();
+        AccessibleEvents events;
+        QTest::keyClick(flags, Qt::Key_Down);
+        ASSERT_EQ(flags->currentIndex(), before + 1);
+        EXPECT_EQ(events.announcements(), QStringList{flags->currentText() + u'.'});
+        EXPECT_EQ(flags->accessibleDescription(), flags->currentText());
+    }
+
+    chat->setChecked(true);
+    command->setFocus(Qt::TabFocusReason);
+    command->end(false);
+    AccessibleEvents events;
+    QTest::keyClicks(command, QStringLiteral("\"x"));
+    QTest::keyClick(command, Qt::Key_Backspace);
+    QTest::keyClick(command, Qt::Key_Backspace);
+    QTest::keyClick(command, Qt::Key_Space);
+    EXPECT_EQ(events.announcements(), (QStringList{chatCommandRefusal(u"/vipmenu\"") + u'.',
+                                                   chatCommandRefusal(u"/vipmenu ") + u'.'}));
 }
 
 // It starts from the settings it is given.

@@ -1,5 +1,8 @@
 #include "plugin_settings_dialog.h"
 
+#include "announcer.h"
+#include "select_on_entry.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -70,6 +73,17 @@ PluginSettingsDialog::PluginSettingsDialog(const PluginSettings& settings, QWidg
     connect(chat_, &QCheckBox::toggled, this, &PluginSettingsDialog::showRefusal);
     connect(command_, &QLineEdit::textChanged, this, &PluginSettingsDialog::showRefusal);
     showRefusal();
+
+    // The list is named by its label, so a reader would not say which flag
+    // it shows: its description does, and a change is told.
+    flag_->setAccessibleDescription(flag_->currentText());
+    announcer_ = new Announcer(this);
+    connect(flag_, &QComboBox::currentIndexChanged, this, [this] {
+        flag_->setAccessibleDescription(flag_->currentText());
+        if (flag_->hasFocus())
+            announcer_->announce(flag_->currentText() + u'.');
+    });
+    selectAllAfterEntry(command_, command_);
 }
 
 PluginSettings PluginSettingsDialog::settings() const
@@ -87,5 +101,8 @@ void PluginSettingsDialog::showRefusal()
     refusal_->setText(reason);
     refusal_->setVisible(!reason.isEmpty());
     command_->setAccessibleDescription(reason);
+    if (announcer_ && !reason.isEmpty() && reason != refusalTold_)
+        announcer_->announce(reason + u'.');
+    refusalTold_ = reason;
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(reason.isEmpty());
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class Announcer;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
@@ -31,6 +32,10 @@ private:
     QLineEdit* command_ = nullptr;
     QLabel* refusal_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
+    // Tells a screen reader what changes without the focus moving: the flag
+    // picked by the arrow keys, and a refusal as it appears or changes.
+    Announcer* announcer_ = nullptr;
+    QString refusalTold_;
 };
 
 // The item text of a flag in the dialog's list: "t — ADMIN_LEVEL_H, обычный
