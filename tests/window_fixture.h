@@ -13,7 +13,27 @@
 #include <QTest>
 
 #include <deque>
+#include <optional>
 #include <vector>
+
+// The next answer queued for a dialog: none, after marking the test failed,
+// when none is queued. Taken apart, not copied whole: GCC 12 takes a copy of
+// an optional holding a QString for a read of uninitialised memory.
+template <typename T>
+std::optional<T> nextAnswer(std::deque<std::optional<T>>& answers, const char* dialog)
+{
+    if (answers.empty()) {
+        ADD_FAILURE() << dialog << " opened with no answer queued";
+        return std::nullopt;
+    }
+    if (!answers.front()) {
+        answers.pop_front();
+        return std::nullopt;
+    }
+    T answer = *answers.front();
+    answers.pop_front();
+    return answer;
+}
 
 // Answers the save dialog from a queue and records the names it offered.
 class FakeSaveDialog : public SaveDialog {
@@ -21,19 +41,7 @@ public:
     std::optional<SaveChoice> choose(QWidget*, const QString& offeredName) override
     {
         offered.push_back(offeredName);
-        if (answers.empty()) {
-            ADD_FAILURE() << "save dialog opened with no answer queued";
-            return std::nullopt;
-        }
-        // Not a copy of the optional: GCC 12 takes one holding a QString for
-        // a read of uninitialised memory.
-        if (!answers.front()) {
-            answers.pop_front();
-            return std::nullopt;
-        }
-        const SaveChoice choice = *answers.front();
-        answers.pop_front();
-        return choice;
+        return nextAnswer(answers, "save dialog");
     }
 
     std::deque<std::optional<SaveChoice>> answers;
@@ -46,18 +54,7 @@ public:
     std::optional<QString> choose(QWidget*, const QString& folder) override
     {
         folders.push_back(folder);
-        if (answers.empty()) {
-            ADD_FAILURE() << "open dialog opened with no answer queued";
-            return std::nullopt;
-        }
-        // Not a copy of the optional, as above.
-        if (!answers.front()) {
-            answers.pop_front();
-            return std::nullopt;
-        }
-        const QString path = *answers.front();
-        answers.pop_front();
-        return path;
+        return nextAnswer(answers, "open dialog");
     }
 
     std::deque<std::optional<QString>> answers;
@@ -90,13 +87,7 @@ public:
     std::optional<PluginSettings> choose(QWidget*, const PluginSettings& current) override
     {
         started.push_back(current);
-        if (answers.empty()) {
-            ADD_FAILURE() << "settings dialog opened with no answer queued";
-            return std::nullopt;
-        }
-        const std::optional<PluginSettings> answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return nextAnswer(answers, "settings dialog");
     }
 
     std::deque<std::optional<PluginSettings>> answers;
@@ -110,18 +101,7 @@ public:
     std::optional<QString> choose(QWidget*, const QString& folder) override
     {
         folders.push_back(folder);
-        if (answers.empty()) {
-            ADD_FAILURE() << "folder dialog opened with no answer queued";
-            return std::nullopt;
-        }
-        // Not a copy of the optional, as above.
-        if (!answers.front()) {
-            answers.pop_front();
-            return std::nullopt;
-        }
-        const QString path = *answers.front();
-        answers.pop_front();
-        return path;
+        return nextAnswer(answers, "folder dialog");
     }
 
     std::deque<std::optional<QString>> answers;
