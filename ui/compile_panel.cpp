@@ -3,10 +3,10 @@
 #include "announcer.h"
 #include "dialogs.h"
 #include "enter_clicks.h"
+#include "form_accessible.h"
 #include "plugin_install.h"
 #include "source_file_writer.h"
 
-#include <QAccessibleWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -55,38 +55,12 @@ protected:
     }
 };
 
-// The rows as one group, and of their controls only those shown: QAccessibleWidget
-// lists hidden ones too (the result line before the first compile).
-class PanelAccessible : public QAccessibleWidget {
-public:
-    explicit PanelAccessible(QWidget* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
-
-    int childCount() const override { return int(shownChildren().size()); }
-    QAccessibleInterface* child(int index) const override { return shownChildren().value(index); }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return int(shownChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
-    }
-
-private:
-    QList<QAccessibleInterface*> shownChildren() const
-    {
-        QList<QAccessibleInterface*> shown;
-        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
-            QAccessibleInterface* child = QAccessibleWidget::child(i);
-            QObject* object = child ? child->object() : nullptr;
-            if (object && object->isWidgetType() && !static_cast<QWidget*>(object)->isVisibleTo(widget()))
-                continue;
-            shown.append(child);
-        }
-        return shown;
-    }
-};
-
 QAccessibleInterface* panelFactory(const QString& key, QObject* object)
 {
     if (key == QLatin1String(CompilePanel::staticMetaObject.className()) && object && object->isWidgetType())
-        return new PanelAccessible(static_cast<QWidget*>(object));
+        // The rows as one group; the result line is hidden before the first
+        // compile.
+        return new ShownChildrenAccessible(static_cast<QWidget*>(object), QAccessible::Grouping);
     return nullptr;
 }
 
