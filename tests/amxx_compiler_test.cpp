@@ -3,6 +3,7 @@
 #include "files.h"
 #include "qt_printers.h"
 #include "server_folder.h"
+#include "system_io.h"
 #include "writer_io.h"
 
 #include <gtest/gtest.h>
@@ -199,25 +200,9 @@ TEST_F(CompileFault, ErrorsInTheOutputAreShownInFullWithTheirLineNumbers)
 
 // A file system that refuses to put a finished file in place, as a full
 // disk or a locked file would.
-class RefusingReplaceIo : public WriterIo {
+class RefusingReplaceIo : public SystemIo {
 public:
-    Temporary createTemporary(const QString& folder, const QString& like) override
-    {
-        return real_.createTemporary(folder, like);
-    }
-    int keepAccessRights(Handle handle, const QString& like) override { return real_.keepAccessRights(handle, like); }
-    int write(Handle handle, const char* data, qint64 size, qint64& written) override
-    {
-        return real_.write(handle, data, size, written);
-    }
-    int sync(Handle handle) override { return real_.sync(handle); }
-    int close(Handle handle) override { return real_.close(handle); }
     Replacement replace(const QString&, const QString&) override { return {accessDeniedError(), {}}; }
-    int move(const QString& from, const QString& to) override { return real_.move(from, to); }
-    int remove(const QString& path) override { return real_.remove(path); }
-
-private:
-    WriterIo& real_ = systemWriterIo();
 };
 
 TEST_F(CompileFault, OutputThatCannotTakeThePreviousPluginsPlaceLeavesItAndNoNewFile)

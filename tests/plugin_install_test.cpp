@@ -3,6 +3,7 @@
 #include "files.h"
 #include "server_folder.h"
 #include "source_file_writer.h"
+#include "system_io.h"
 #include "writer_io.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST_F(InstallPlugin, CopiesThePluginAndAddsExactlyOneLineOnce)
 
 // The system's calls, but no file can be made in `refused`, as in a folder
 // the admin may not write.
-class RefusingFolderIo : public WriterIo {
+class RefusingFolderIo : public SystemIo {
 public:
     explicit RefusingFolderIo(QString refused) : refused_(QDir::cleanPath(refused)) {}
 
@@ -100,22 +101,11 @@ public:
     {
         if (QDir::cleanPath(folder) == refused_)
             return {accessDeniedError(), {}, {}};
-        return real_.createTemporary(folder, like);
+        return SystemIo::createTemporary(folder, like);
     }
-    int keepAccessRights(Handle handle, const QString& like) override { return real_.keepAccessRights(handle, like); }
-    int write(Handle handle, const char* data, qint64 size, qint64& written) override
-    {
-        return real_.write(handle, data, size, written);
-    }
-    int sync(Handle handle) override { return real_.sync(handle); }
-    int close(Handle handle) override { return real_.close(handle); }
-    Replacement replace(const QString& from, const QString& to) override { return real_.replace(from, to); }
-    int move(const QString& from, const QString& to) override { return real_.move(from, to); }
-    int remove(const QString& path) override { return real_.remove(path); }
 
 private:
     QString refused_;
-    WriterIo& real_ = systemWriterIo();
 };
 
 class InstallPluginRefused : public InstallPlugin, public testing::WithParamInterface<const char*> {};

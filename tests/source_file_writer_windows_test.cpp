@@ -7,6 +7,7 @@
 
 #include "files.h"
 #include "qt_printers.h"
+#include "system_io.h"
 #include "writer_io.h"
 
 #include <gtest/gtest.h>
@@ -133,39 +134,28 @@ TEST_F(WindowsSave, ReadOnlyFileIsRefusedAndKept)
 
 // The system's own calls, noting where the temporary file and the backup
 // were made; with `backupRemovalFails` the backup cannot be removed.
-class RecordingIo : public WriterIo {
+class RecordingIo : public SystemIo {
 public:
     Temporary createTemporary(const QString& folder, const QString& like) override
     {
-        const Temporary made = real_.createTemporary(folder, like);
+        const Temporary made = SystemIo::createTemporary(folder, like);
         temporary = made.path;
         return made;
     }
-    int keepAccessRights(Handle handle, const QString& like) override { return real_.keepAccessRights(handle, like); }
-    int write(Handle handle, const char* data, qint64 size, qint64& written) override
-    {
-        return real_.write(handle, data, size, written);
-    }
-    int sync(Handle handle) override { return real_.sync(handle); }
-    int close(Handle handle) override { return real_.close(handle); }
     Replacement replace(const QString& from, const QString& to) override
     {
-        const Replacement done = real_.replace(from, to);
+        const Replacement done = SystemIo::replace(from, to);
         backup = done.backup;
         return done;
     }
-    int move(const QString& from, const QString& to) override { return real_.move(from, to); }
     int remove(const QString& path) override
     {
-        return backupRemovalFails && path == backup ? int(ERROR_ACCESS_DENIED) : real_.remove(path);
+        return backupRemovalFails && path == backup ? int(ERROR_ACCESS_DENIED) : SystemIo::remove(path);
     }
 
     QString temporary;
     QString backup;
     bool backupRemovalFails = false;
-
-private:
-    WriterIo& real_ = systemWriterIo();
 };
 
 struct FolderCase {
