@@ -260,9 +260,14 @@ QStringView holeName(Hole hole)
     return kHoleNames[int(hole)];
 }
 
-TemplateLine splitTemplateLine(QStringView line)
+namespace {
+
+// Walks `line` as its fixed pieces and holes in turn: piece, hole, piece,
+// ..., piece. Throws TemplateError for a '$' that opens no hole and for an
+// unknown name.
+template <typename OnPiece, typename OnHole>
+void walkTemplateLine(QStringView line, OnPiece&& onPiece, OnHole&& onHole)
 {
-    TemplateLine result;
     qsizetype from = 0;
     for (qsizetype open = line.indexOf(u'$'); open >= 0; open = line.indexOf(u'$', from)) {
         const qsizetype close = line.indexOf(u'$', open + 1);
@@ -272,11 +277,21 @@ TemplateLine splitTemplateLine(QStringView line)
         const std::optional<Hole> hole = holeOfName(name);
         if (!hole)
             throw TemplateError("a template line names an unknown hole: $" + name.toString().toStdString() + "$");
-        result.pieces.append(line.sliced(from, open - from).toString());
-        result.holes.append(*hole);
+        onPiece(line.sliced(from, open - from));
+        onHole(*hole);
         from = close + 1;
     }
-    result.pieces.append(line.sliced(from).toString());
+    onPiece(line.sliced(from));
+}
+
+} // namespace
+
+TemplateLine splitTemplateLine(QStringView line)
+{
+    TemplateLine result;
+    walkTemplateLine(
+        line, [&result](QStringView piece) { result.pieces.append(piece.toString()); },
+        [&result](Hole hole) { result.holes.append(hole); });
     return result;
 }
 
@@ -284,27 +299,17 @@ QString fillLine(const QString& templ, const HoleValues& values)
 {
     if (!templ.contains(u'$'))
         return templ; // shared, not copied
-    const QStringView line = templ;
     // Sized before it is filled: a value may stand in the line more than
     // once, and a megabyte label must not be copied again as the line grows.
     QVarLengthArray<QStringView, 16> pieces;
-    qsizetype from = 0;
-    for (qsizetype open = line.indexOf(u'$'); open >= 0; open = line.indexOf(u'$', from)) {
-        const qsizetype close = line.indexOf(u'$', open + 1);
-        if (close < 0)
-            throw TemplateError("a template line has a '$' that opens no hole: " + templ.toStdString());
-        const QStringView name = line.sliced(open + 1, close - open - 1);
-        const std::optional<Hole> hole = holeOfName(name);
-        if (!hole)
-            throw TemplateError("a template line names an unknown hole: $" + name.toString().toStdString() + "$");
-        const std::optional<QStringView> value = *hole == Hole::Tab ? QStringView(u"\t") : values.value(*hole);
-        if (!value)
-            throw TemplateError("no value for the hole $" + name.toString().toStdString() + "$");
-        pieces.append(line.sliced(from, open - from));
-        pieces.append(*value);
-        from = close + 1;
-    }
-    pieces.append(line.sliced(from));
+    walkTemplateLine(
+        templ, [&pieces](QStringView piece) { pieces.append(piece); },
+        [&pieces, &values](Hole hole) {
+            const std::optional<QStringView> value = hole == Hole::Tab ? QStringView(u"\t") : values.value(hole);
+            if (!value)
+                throw TemplateError("no value for the hole $" + holeName(hole).toString().toStdString() + "$");
+            pieces.append(*value);
+        });
     qsizetype size = 0;
     for (QStringView piece : pieces)
         size += piece.size();
