@@ -98,6 +98,21 @@ qint32 shownRounds(const MenuEntry& entry)
     return readPawnRoundCount(entry.rounds).cell;
 }
 
+// The format of entry `i`'s line in `state`, its figure and `label` in place.
+// The figure goes in before the label, whose own "%%d" is no %d.
+QString entryFormat(const MenuDefinition& definition, int i, InGameMenuState state, QStringView label)
+{
+    const MenuFormats& formats = thisProgramsPlugin().formats;
+    const QString format = state == InGameMenuState::EveryEntryClosed
+                               ? QString(formats.unavailableEntry)
+                                     .replace(QStringLiteral("%d"), QString::number(shownRounds(definition.entries[i])))
+                               : formats.entry;
+    return fillLine(format, HoleValues()
+                                .set(Hole::Number, entryDigit(i + 1))
+                                .set(Hole::Label, label)
+                                .set(Hole::RoundWord, menuRoundWord(i)));
+}
+
 } // namespace
 
 QByteArray inGameMenuText(const MenuDefinition& definition, InGameMenuState state)
@@ -116,19 +131,8 @@ QByteArray inGameMenuText(const MenuDefinition& definition, InGameMenuState stat
     };
     const QString title = writtenHole(plugin, Hole::Title, definition.title);
     formatex(fillLine(plugin.formats.title, HoleValues().set(Hole::Title, title)));
-    for (int i = 0; i < kEntryCount; ++i) {
-        const MenuEntry& entry = definition.entries[i];
-        // The figure goes in before the label, whose own "%%d" is no %d.
-        const QString format = state == InGameMenuState::EveryEntryClosed
-                                   ? QString(plugin.formats.unavailableEntry)
-                                         .replace(QStringLiteral("%d"), QString::number(shownRounds(entry)))
-                                   : plugin.formats.entry;
-        const QString label = writtenHole(plugin, Hole::Label, entry.label);
-        formatex(fillLine(format, HoleValues()
-                                      .set(Hole::Number, entryDigit(i + 1))
-                                      .set(Hole::Label, label)
-                                      .set(Hole::RoundWord, menuRoundWord(i))));
-    }
+    for (int i = 0; i < kEntryCount; ++i)
+        formatex(entryFormat(definition, i, state, writtenHole(plugin, Hole::Label, definition.entries[i].label)));
     formatex(fillLine(plugin.formats.exit, HoleValues()));
     // show_menu sends the text up to its first zero byte.
     const qsizetype end = menu.indexOf('\0');
@@ -482,19 +486,10 @@ namespace {
 // the text still to be placed at its "$label$".
 QString lineFormat(const MenuDefinition& definition, int entry, InGameMenuState state)
 {
-    const MenuFormats& formats = thisProgramsPlugin().formats;
     const QStringView textHole = u"$label$";
     if (entry == 0)
-        return fillLine(formats.title, HoleValues().set(Hole::Title, textHole));
-    const int i = entry - 1;
-    const QString format = state == InGameMenuState::EveryEntryClosed
-                               ? QString(formats.unavailableEntry)
-                                     .replace(QStringLiteral("%d"), QString::number(shownRounds(definition.entries[i])))
-                               : formats.entry;
-    return fillLine(format, HoleValues()
-                                .set(Hole::Number, entryDigit(entry))
-                                .set(Hole::Label, textHole)
-                                .set(Hole::RoundWord, menuRoundWord(i)));
+        return fillLine(thisProgramsPlugin().formats.title, HoleValues().set(Hole::Title, textHole));
+    return entryFormat(definition, entry - 1, state, textHole);
 }
 
 // `text` is what formatex writes for the text alone; `endsFormat` that a
