@@ -310,7 +310,7 @@ TEST(QtSaveDialog, InTheWindowSavesTheOpenedFileAndNoOther)
         QTemporaryDir dir;
         ASSERT_TRUE(writeFileContents(dir.filePath("VIP.sma"), vip));
         // In the design's form, so that a save shows in its bytes.
-        if (!madeAsNamed(dir, name, "\xEF\xBB\xBF" + pluginFileBytes(designPluginSource(definition))))
+        if (!madeAsNamed(dir, name, designFileBytes(designPluginSource(definition))))
             continue;
         FakeErrorBox errorBox;
         FakeOpenDialog openDialog;

@@ -32,6 +32,11 @@ QByteArray pluginFileBytes(const SourceBuffer& lines)
     return bytes;
 }
 
+QByteArray designFileBytes(const SourceBuffer& lines)
+{
+    return "\xEF\xBB\xBF" + pluginFileBytes(lines);
+}
+
 QString reasonAsShown(int error)
 {
     QString text = systemErrorText(error);

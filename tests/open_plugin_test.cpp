@@ -196,7 +196,7 @@ TEST_F(OpenPluginTest, APluginOfTheDesignsFormOpensAndSavesInThisProgramsForm)
     MenuDefinition definition = everyAbilityDefinition();
     definition.entries[0].label = QStringLiteral("Пункт \"1\" 50%");
     const QString path = dir.filePath("old.sma");
-    ASSERT_TRUE(writeFileContents(path, "\xEF\xBB\xBF" + pluginFileBytes(designPluginSource(definition))));
+    ASSERT_TRUE(writeFileContents(path, designFileBytes(designPluginSource(definition))));
     form.openCommandLineFile({"vipmenu-maker", path});
     expectShows(definition);
 

@@ -41,13 +41,6 @@ void PrintTo(const MenuDefinition& definition, std::ostream* os)
 
 namespace {
 
-// What the design's writer made of the lines: the byte-order mark, and CR LF
-// after each line.
-QByteArray designFileBytes(const SourceBuffer& lines)
-{
-    return "\xEF\xBB\xBF" + pluginFileBytes(lines);
-}
-
 QByteArray withLfEnds(QByteArray bytes)
 {
     return bytes.replace("\r\n", "\n");
