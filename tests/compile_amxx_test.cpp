@@ -89,13 +89,12 @@ protected:
     const Version& version() const { return std::get<0>(GetParam()); }
     const Menu& menu() const { return std::get<1>(GetParam()); }
 
-    // The window shows the menu, as the admin opened it.
-    void showMenu()
+    // The window shows the menu, as the admin opened it from `opened`, which
+    // Compile then saves over.
+    void showMenu(const QString& opened)
     {
         if (menu().definition() == MenuDefinition())
             return;
-        const QTemporaryDir dir;
-        const QString opened = dir.filePath("opened.sma");
         savePluginSource(generatePluginSource(menu().definition()), opened);
         form.openPluginFile(opened);
     }
@@ -121,11 +120,11 @@ TEST_P(WindowWithRealCompiler, BuildsThePluginTheServerShowsAndInstallsItOnce)
     if (build.isEmpty())
         return;
     server.installCompilerFrom(build);
-    showMenu();
     const QByteArray ini = server.read("configs/plugins.ini");
     const QString sma = server.path("scripting/vip.sma");
     const QString amxx = server.path("scripting/compiled/vip.amxx");
-    saveDialog.answers.push_back(SaveChoice{sma, 1});
+    showMenu(sma);
+    saveDialog.answers.push_back(SaveChoice{sma, 1}); // for a menu not opened
 
     const QString line = compile();
     EXPECT_EQ(line, QStringLiteral("Скомпилировано: %1, %2 байт, %3, из %4")
@@ -165,7 +164,7 @@ TEST_P(WindowWithRealCompiler, IncludeFileRemovedFailsAndLeavesThePreviousPlugin
     if (build.isEmpty())
         return;
     server.installCompilerFrom(build);
-    showMenu();
+    showMenu(server.path("scripting/vip.sma"));
     saveDialog.answers.push_back(SaveChoice{server.path("scripting/vip.sma"), 1});
     ASSERT_TRUE(compile().startsWith(QStringLiteral("Скомпилировано: "))) << output().toStdString();
     const QByteArray built = server.read("scripting/compiled/vip.amxx");
@@ -193,13 +192,13 @@ TEST_P(WindowWithRealCompiler, SourceInACyrillicFolderIsBuiltBesideIt)
     QSignalSpy shown(form.compilePanel(), &CompilePanel::folderShown);
     click("AmxxFolderButton");
     ASSERT_TRUE(shown.wait(20'000));
-    showMenu();
     const QString folder = QDir(server.root()).filePath(QStringLiteral("Иван Петров/Рабочий стол"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString sma = QDir(folder).filePath(QStringLiteral("вип меню.sma"));
     const QString amxx = QDir(folder).filePath(QStringLiteral("вип меню.amxx"));
+    showMenu(sma);
     const QStringList scripting = folderEntries(server.scripting());
-    saveDialog.answers.push_back(SaveChoice{sma, 1});
+    saveDialog.answers.push_back(SaveChoice{sma, 1}); // for a menu not opened
 
     const QString line = compile();
     EXPECT_TRUE(line.startsWith(QStringLiteral("Скомпилировано: %1, ").arg(QDir::toNativeSeparators(amxx))))

@@ -1,6 +1,8 @@
 #include "accessible_events.h"
 #include "compile_panel.h"
+#include "design_plugin_source.h"
 #include "files.h"
+#include "plugin_source_generator.h"
 #include "qt_printers.h"
 #include "server_folder.h"
 #include "window_fixture.h"
@@ -160,6 +162,38 @@ TEST_F(CompilePanelTest, NextCompileSavesOverTheSameFileWithoutAsking)
     EXPECT_EQ(saveDialog.offered.size(), 1u);
     EXPECT_EQ(fileContents(mine.filePath("vip.sma")), pluginFileBytes(form.sourceBuffer()));
     EXPECT_TRUE(form.sourceBuffer().join(u'\n').contains(QStringLiteral("Новый пункт")));
+}
+
+// A plugin opened after another was saved is the one compiled: the file
+// saved before keeps its own menu. One this program did not write as it
+// stands (the design's form) is not replaced unasked.
+TEST_F(CompilePanelTest, OpenedPluginIsTheOneCompiledAndTheOneSavedBeforeStays)
+{
+    chooseServerFolder();
+    saveAs(mine.filePath("first.sma"));
+    compileBy([this] { click("CompileButton"); });
+    const QByteArray first = fileContents(mine.filePath("first.sma"));
+
+    MenuDefinition other;
+    other.title = QStringLiteral("Другое меню");
+    const QString second = mine.filePath("second.sma");
+    ASSERT_TRUE(writeFileContents(second, pluginFileBytes(generatePluginSource(other))));
+    form.openPluginFile(second);
+    compileBy([this] { click("CompileButton"); });
+    EXPECT_EQ(saveDialog.offered.size(), 1u);
+    EXPECT_TRUE(resultLine()->text().startsWith(QStringLiteral("Скомпилировано: ") + native(mine.filePath("second.amxx"))))
+        << resultLine()->text().toStdString();
+    EXPECT_EQ(fileContents(mine.filePath("first.sma")), first);
+
+    const QString design = mine.filePath("design.sma");
+    ASSERT_TRUE(writeFileContents(design, designFileBytes(designPluginSource(other))));
+    const QByteArray designBytes = fileContents(design);
+    form.openPluginFile(design);
+    saveDialog.answers.push_back(std::nullopt);
+    click("CompileButton");
+    EXPECT_EQ(saveDialog.offered.size(), 2u);
+    EXPECT_EQ(fileContents(design), designBytes);
+    EXPECT_EQ(fileContents(mine.filePath("first.sma")), first);
 }
 
 // An unchanged menu's file is left as it is, not saved again.

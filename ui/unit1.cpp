@@ -754,6 +754,10 @@ void TForm1::openPluginFile(const QString& path)
     Button3Click();
     lastChosenName_ = QFileInfo(path).absoluteFilePath();
     openedFile_ = lastChosenName_;
+    // Compile saves over the file the window shows; one this program would
+    // write otherwise (the design's form, other line ends) is saved only
+    // when the admin says where.
+    savedPath_ = holdsPluginSource(openedFile_, Memo1) ? openedFile_ : QString();
 }
 
 void TForm1::openCommandLineFile(const QStringList& arguments)

@@ -163,7 +163,8 @@ private:
     // The path of the file last opened. Chosen at a save, it is written as
     // it stands, with no ".sma" added: it is that file's own name.
     QString openedFile_;
-    // The path the buffer was last saved to, which Compile saves over.
+    // The path the buffer was last saved to, or of the file opened when it
+    // holds the buffer as saved; Compile saves over it.
     QString savedPath_;
     // The menu the fields showed at the last Create or Open, or at the start.
     MenuDefinition createdMenu_;
