@@ -27,6 +27,23 @@ bool writeAll(WriterIo& io, WriterIo::Handle handle, const QByteArray& bytes)
     return true;
 }
 
+// Hands the file bytes of `lines` (UTF-8, CR LF after each) to `take` in
+// chunks of about kPluginSourceChunkBytes; false as soon as `take` is.
+bool forEachChunk(const SourceBuffer& lines, const std::function<bool(const QByteArray&)>& take)
+{
+    QByteArray chunk;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        appendPluginSourceLineBytes(chunk, lines[i]);
+        chunk.append("\r\n", 2);
+        if (chunk.size() >= kPluginSourceChunkBytes || i + 1 == lines.size()) {
+            if (!take(chunk))
+                return false;
+            chunk.resize(0);
+        }
+    }
+    return true;
+}
+
 QString cannotCreateText(const QString& path, int error)
 {
     return QStringLiteral("Cannot create file \"%1\". %2")
@@ -131,17 +148,7 @@ void savePluginSource(const SourceBuffer& lines, const QString& path)
 void savePluginSource(const SourceBuffer& lines, const QString& path, WriterIo& io)
 {
     const FinishedFile file = writeFinished(path, io, [&lines, &io](WriterIo::Handle handle) {
-        QByteArray chunk;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            appendPluginSourceLineBytes(chunk, lines[i]);
-            chunk.append("\r\n", 2);
-            if (chunk.size() >= kPluginSourceChunkBytes || i + 1 == lines.size()) {
-                if (!writeAll(io, handle, chunk))
-                    return false;
-                chunk.resize(0);
-            }
-        }
-        return true;
+        return forEachChunk(lines, [&io, handle](const QByteArray& chunk) { return writeAll(io, handle, chunk); });
     });
     putInPlace(file, io);
 }
@@ -151,14 +158,13 @@ bool holdsPluginSource(const QString& path, const SourceBuffer& lines)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray expected;
-    for (const QString& line : lines) {
-        appendPluginSourceLineBytes(expected, line);
-        expected.append("\r\n", 2);
-        if (expected.size() > file.size())
-            return false;
-    }
-    return expected.size() == file.size() && file.readAll() == expected;
+    // Compared a chunk at a time, as a save writes it, so that a huge plugin
+    // is never held twice.
+    return forEachChunk(lines,
+                        [&file](const QByteArray& expected) {
+                            return file.pos() + expected.size() <= file.size() && file.read(expected.size()) == expected;
+                        }) &&
+           file.atEnd();
 }
 
 FinishedFile writeFinishedFile(const QByteArray& bytes, const QString& path, WriterIo& io)

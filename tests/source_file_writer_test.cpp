@@ -47,6 +47,34 @@ TEST_F(SavePluginSource, WritesUtf8LinesEachEndedByCrLfWithoutByteOrderMark)
     EXPECT_EQ(fileContents(path("c.sma")), QByteArray());
 }
 
+// Whether a file holds the plugin as a save would write it: to the byte,
+// over more than one of the chunks it is compared in.
+TEST_F(SavePluginSource, HoldsPluginSourceOnlyWhereTheFileIsWhatASaveWrites)
+{
+    const SourceBuffer lines{QStringLiteral("Пункт"), QString(kPluginSourceChunkBytes, u'x'), "}"};
+    const QByteArray saved = pluginFileBytes(lines);
+    QByteArray laterByte = saved;
+    laterByte[saved.size() - 3] = 'y';
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool holds;
+    } cases[] = {
+        {"same", saved, true},
+        {"a byte more", saved + "x", false},
+        {"a byte less", saved.chopped(1), false},
+        {"a byte changed in the last chunk", laterByte, false},
+        {"LF line ends", QByteArray(saved).replace("\r\n", "\n"), false},
+        {"empty", QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        writeFile(path("a.sma"), c.bytes);
+        EXPECT_EQ(holdsPluginSource(path("a.sma"), lines), c.holds) << c.name;
+    }
+    EXPECT_TRUE(holdsPluginSource(path("a.sma"), {}));
+    EXPECT_FALSE(holdsPluginSource(path("missing.sma"), lines));
+}
+
 TEST_F(SavePluginSource, UnpairedSurrogateBecomesReplacementCharacter)
 {
     savePluginSource({QString(QChar(0xD800)) + QLatin1Char('x'), QString(QChar(0xD83D)), QString(QChar(0xDE00))},
