@@ -79,10 +79,25 @@ struct Walk {
     }
 
     // Whether `line` is the template line `templ` for entry `entry` (0 for
-    // lines of no entry); learns the texts of its holes when it is.
+    // lines of no entry); learns the texts of its holes when it is. The
+    // entry's closed test, which its ability chooses, is read as the
+    // template text it is, each in turn.
     bool take(const QString& templ, int entry, QStringView line)
     {
-        const TemplateLine cut = splitTemplateLine(templ);
+        TemplateLine cut = splitTemplateLine(templ);
+        if (!cut.holes.contains(Hole::Closed))
+            return take(cut, entry, line);
+        for (const QString* test : {&description.closedTest, &description.respawnClosedTest}) {
+            if (test->isEmpty())
+                continue;
+            if (take(splitTemplateLine(withHoleText(templ, Hole::Closed, *test)), entry, line))
+                return true;
+        }
+        return false;
+    }
+
+    bool take(const TemplateLine& cut, int entry, QStringView line)
+    {
         // Fixed text and the holes still unknown, in turn: fixed[0],
         // unknown[0], fixed[1], ..., fixed.back().
         QStringList fixed{cut.pieces.front()};
