@@ -102,10 +102,14 @@ qint32 shownRounds(const MenuEntry& entry)
 // The figure goes in before the label, whose own "%%d" is no %d.
 QString entryFormat(const MenuDefinition& definition, int i, InGameMenuState state, QStringView label)
 {
-    const MenuFormats& formats = thisProgramsPlugin().formats;
-    const QString format = state == InGameMenuState::EveryEntryClosed
-                               ? QString(formats.unavailableEntry)
-                                     .replace(QStringLiteral("%d"), QString::number(shownRounds(definition.entries[i])))
+    const PluginDescription& plugin = thisProgramsPlugin();
+    const MenuFormats& formats = plugin.formats;
+    const MenuEntry& entry = definition.entries[i];
+    const bool everyEntryClosed = state == InGameMenuState::EveryEntryClosed;
+    // The living VIP has no cooldown: an entry closed to him shows 0.
+    const qint32 figure = everyEntryClosed ? shownRounds(entry) : 0;
+    const QString format = everyEntryClosed || closedToTheLiving(plugin, entry.ability)
+                               ? QString(formats.unavailableEntry).replace(QStringLiteral("%d"), QString::number(figure))
                                : formats.entry;
     return fillLine(format, HoleValues()
                                 .set(Hole::Number, entryDigit(i + 1))

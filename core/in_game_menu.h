@@ -14,15 +14,18 @@
 // holds 512, the terminator included) and drops the rest.
 inline constexpr int kInGameMenuLimit = 511;
 
-// Which of the plugin's menus: every entry takes one of two forms, and these
-// are the two a player meets with every entry alike.
+// Which of the plugin's menus: every entry takes one of two forms, open or
+// closed, and these are the two menus the preview shows.
 enum class InGameMenuState {
-    // A living VIP who can take every entry: "\rN.\w<label>" each.
+    // A living VIP with no cooldown: "\rN.\w<label>" each, but an entry
+    // closed to every living player (closedToTheLiving, a Respawn entry)
+    // closed with the figure 0.
     EveryEntryAvailable,
     // The longest form: every entry "\rN.\d<label> \rЖдите <figure>
-    // раунд(ов)" ("раунд" for entry 1), as a player without the access flag,
-    // a dead player, or a VIP who has used every ability entry and then died
-    // sees it.
+    // раунд(ов)" ("раунд" for entry 1), the figure its round count: what a
+    // VIP who has just used every entry with an ability sees once he is a
+    // spectator, and, while the cooldowns last, once he is dead. A player
+    // without the access flag sees it with every figure 0.
     EveryEntryClosed,
 };
 

@@ -132,6 +132,15 @@ return PLUGIN_HANDLED
 }
 )";
 
+// A Respawn entry is for the dead: closed to the living, whom
+// Ham_CS_RoundRespawn would only move back to a spawn point, and to a dead
+// player on no team (a spectator, or one who has not joined a team yet),
+// who plays no round to come back to. cs_get_user_team's CsTeams tag
+// compares with the CS_TEAM_ constants of every version's cstrike.inc, and
+// the chained comparison calls it once.
+constexpr QStringView kRespawnClosedTest =
+    u"$cooldownOrNoFlag$ || is_user_alive(id) || !(CS_TEAM_T <= cs_get_user_team(id) <= CS_TEAM_CT)";
+
 PluginDescription makeThisProgramsPlugin()
 {
     using Repeat = PluginSection::Repeat;
@@ -143,6 +152,7 @@ PluginDescription makeThisProgramsPlugin()
         composedText(kExitFormat),
     };
     plugin.closedTest = composedText(kClosedTest);
+    plugin.respawnClosedTest = composedText(kRespawnClosedTest);
     QStringList openCase = pieceLines({kCaseOpenPiece});
     const qsizetype bodyAt = openCase.size();
     openCase += pieceLines({kCaseClosePiece});

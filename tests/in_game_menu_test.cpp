@@ -190,6 +190,24 @@ TEST(InGameMenuText, EachStateIsItsEntriesFormatFilledIn)
     EXPECT_EQ(inGameMenuBytes(definition), closed.size());
 }
 
+// A Respawn entry is closed to the living VIP, with 0 since he has no
+// cooldown, and the longest form is as for any ability.
+TEST(InGameMenuText, RespawnEntryIsClosedToTheLivingVip)
+{
+    MenuDefinition definition;
+    definition.entries[2].ability = Ability::Respawn;
+    definition.entries[2].rounds = QStringLiteral("4");
+    definition.entries[3].ability = Ability::Money;
+    definition.entries[3].rounds = QStringLiteral("5");
+    const QByteArray available = inGameMenuText(definition, InGameMenuState::EveryEntryAvailable);
+    EXPECT_TRUE(available.contains("\\r2.\\wПункт 2\n\\r3.\\dПункт 3 \\rЖдите 0 раунд(ов)\n\\r4.\\wПункт 4\n"))
+        << available.toStdString();
+    const QByteArray closed = inGameMenuText(definition, InGameMenuState::EveryEntryClosed);
+    EXPECT_TRUE(closed.contains("\\r3.\\dПункт 3 \\rЖдите 4 раунд(ов)\n\\r4.\\dПункт 4 \\rЖдите 5 раунд(ов)\n"))
+        << closed.toStdString();
+    EXPECT_EQ(inGameMenuBytes(definition), closed.size());
+}
+
 // A run as line, colour (w d y r), alignment (nothing for the left edge, |
 // ending at the middle, > ending where the run before begins), why it is not
 // drawn (~ past its run's byte limit, / after 0xFF in its piece, - past the

@@ -223,11 +223,13 @@ MenuPreview::MenuPreview(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("MenuPreview"));
     setWindowTitle(QStringLiteral("Меню в игре"));
     picture_ = new MenuPicture(this);
-    available_ = new QRadioButton(QStringLiteral("VIP, всё доступно"), this);
+    available_ = new QRadioButton(QStringLiteral("Живой VIP"), this);
     available_->setObjectName(QStringLiteral("EveryEntryAvailable"));
+    available_->setToolTip(QStringLiteral("Так меню видит живой VIP, который ещё ничего не брал: открыто всё, "
+                                          "кроме «Возродится», которое открыто только мёртвым"));
     closed_ = new QRadioButton(QStringLiteral("Всё закрыто"), this);
     closed_->setObjectName(QStringLiteral("EveryEntryClosed"));
-    closed_->setToolTip(QStringLiteral("Так меню видят игрок без флага доступа, мёртвый игрок и VIP, "
+    closed_->setToolTip(QStringLiteral("Так меню видят игрок без флага доступа, зритель и VIP, "
                                        "взявший все пункты; его размер и пишет главное окно"));
     bytes_ = new QLabel(this);
     bytes_->setObjectName(QStringLiteral("MenuPreviewBytes"));
