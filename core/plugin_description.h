@@ -15,8 +15,10 @@
 // template lines, each fixed text with holes "$name$" where a text of the
 // menu stands. Three readers take it: generatePluginSource and
 // designPluginSource fill it (fillPlugin), readPluginSource walks it, and the
-// in-game model takes the menu's format literals from it. So a change to a
-// template line changes all three at once.
+// in-game model takes the menu's format literals, its buffer and which
+// entries are closed to the living from it. So a change to a template line
+// changes all three at once. Both forms are made of the same pieces of
+// template text (plugin_pieces.h), each written once.
 
 // What a hole stands for. Number, Key and RoundWord follow from the entry's
 // position, Tab is a tab; Closed is the entry's closed test (closedTestOf),

@@ -91,7 +91,7 @@ struct Walk {
     // template text it is, each in turn.
     bool take(const QString& templ, int entry, QStringView line)
     {
-        TemplateLine cut = splitTemplateLine(templ);
+        const TemplateLine cut = splitTemplateLine(templ);
         if (!cut.holes.contains(Hole::Closed))
             return take(cut, entry, line);
         for (const QString* test : {&description.closedTest, &description.respawnClosedTest}) {
@@ -286,6 +286,15 @@ struct Walk {
         }
     }
 
+    // The walks that read the lines: a line with two texts unknown at first
+    // is read again once the other lines have shown one of them.
+    void read()
+    {
+        walk();
+        if (deferred)
+            walk();
+    }
+
     // The menu as far as the lines show it; where they do not, the fresh
     // definition's parts stand.
     MenuDefinition definition() const
@@ -315,14 +324,6 @@ struct Walk {
     }
 };
 
-void walkTwiceIfDeferred(Walk& walk)
-{
-    walk.walk();
-    // A line with two texts unknown at first is read again once the other
-    // lines have shown one of them.
-    if (walk.deferred)
-        walk.walk();
-}
 
 // The index of the first line where the two differ; the shorter one's size
 // when one begins with the other, and -1 when they are the same.
@@ -349,7 +350,7 @@ QString quoted(const QString& line)
 PluginLinesReading readPluginLines(const PluginDescription& description, const QStringList& lines)
 {
     Walk walk(description, lines);
-    walkTwiceIfDeferred(walk);
+    walk.read();
     MenuDefinition definition = walk.definition();
     qsizetype difference = firstDifference(fillPlugin(description, definition), lines);
     if (difference < 0)
