@@ -102,10 +102,14 @@ qint32 shownRounds(const MenuEntry& entry)
 // The figure goes in before the label, whose own "%%d" is no %d.
 QString entryFormat(const MenuDefinition& definition, int i, InGameMenuState state, QStringView label)
 {
-    const MenuFormats& formats = thisProgramsPlugin().formats;
-    const QString format = state == InGameMenuState::EveryEntryClosed
-                               ? QString(formats.unavailableEntry)
-                                     .replace(QStringLiteral("%d"), QString::number(shownRounds(definition.entries[i])))
+    const PluginDescription& plugin = thisProgramsPlugin();
+    const MenuFormats& formats = plugin.formats;
+    const MenuEntry& entry = definition.entries[i];
+    const bool everyEntryClosed = state == InGameMenuState::EveryEntryClosed;
+    // The living VIP has no cooldown: an entry closed to him shows 0.
+    const qint32 figure = everyEntryClosed ? shownRounds(entry) : 0;
+    const QString format = everyEntryClosed || closedToTheLiving(plugin, entry.ability)
+                               ? QString(formats.unavailableEntry).replace(QStringLiteral("%d"), QString::number(figure))
                                : formats.entry;
     return fillLine(format, HoleValues()
                                 .set(Hole::Number, entryDigit(i + 1))
@@ -461,47 +465,61 @@ InGameMenuReading inGameMenuReading(const QList<MenuTextRun>& runs,
 
     InGameMenuReading reading;
     readLines(reading.seenLines, drawnRuns.cbegin(), drawnRuns.cend(), 0, widthOf);
-    int lastDrawnLine = -1;
-    for (auto run = runs.cbegin(); run != runs.cend();) {
-        if (drawn(*run)) {
-            lastDrawnLine = run->line;
-            ++run;
-            continue;
-        }
-        const auto stretchEnd =
-            std::find_if(run, runs.cend(), [fate = run->fate](const MenuTextRun& r) { return r.fate != fate; });
+    for (const UndrawnStretch& stretch : undrawnStretches(runs)) {
         QStringList lines;
-        readLines(lines, run, stretchEnd, run->line, widthOf);
-        if (run->line == lastDrawnLine)
+        readLines(lines, stretch.runs.cbegin(), stretch.runs.cend(), stretch.runs.front().line, widthOf);
+        if (stretch.continuesADrawnLine)
             lines.front().prepend(u'…');
         reading.unseenLines += lines;
-        run = stretchEnd;
     }
     return reading;
+}
+
+QList<UndrawnStretch> undrawnStretches(const QList<MenuTextRun>& runs)
+{
+    QList<UndrawnStretch> stretches;
+    int lastDrawnLine = -1;
+    for (auto run = runs.cbegin(); run != runs.cend(); ++run) {
+        if (run->fate == MenuTextFate::Drawn) {
+            lastDrawnLine = run->line;
+            continue;
+        }
+        const bool starts = run == runs.cbegin() || std::prev(run)->fate != run->fate;
+        if (starts)
+            stretches.append({run->fate, run->line == lastDrawnLine, {}});
+        MenuTextRun shown = *run;
+        shown.fate = MenuTextFate::Drawn;
+        // The \R text before it on its line is not in the stretch.
+        const bool firstOnLine = starts || std::prev(run)->line != run->line;
+        if (firstOnLine && shown.rightAligned)
+            shown.fromMiddle = true;
+        stretches.back().runs.append(shown);
+    }
+    return stretches;
 }
 
 namespace {
 
 // The format of the menu's line for `entry` (0 the title) in `state`, with
-// the text still to be placed at its "$label$".
-QString lineFormat(const MenuDefinition& definition, int entry, InGameMenuState state)
+// the text still to be placed at `textHole`.
+QString lineFormat(const MenuDefinition& definition, int entry, InGameMenuState state, QStringView textHole)
 {
-    const QStringView textHole = u"$label$";
     if (entry == 0)
         return fillLine(thisProgramsPlugin().formats.title, HoleValues().set(Hole::Title, textHole));
     return entryFormat(definition, entry - 1, state, textHole);
 }
 
-// `text` is what formatex writes for the text alone; `endsFormat` that a
-// cell 0 in it ends the line's format there.
-InGameTextLoss lossOnItsLine(QStringView format, const QByteArray& text, bool endsFormat)
+// `text` is what formatex writes for the text alone, which stands at
+// `textHole` in `format`; `endsFormat` that a cell 0 in it ends the line's
+// format there.
+InGameTextLoss lossOnItsLine(QStringView format, QStringView textHole, const QByteArray& text, bool endsFormat)
 {
-    const qsizetype hole = format.indexOf(u"$label$");
-    const qsizetype room = kMenuBufferCells - 1;
+    const qsizetype hole = format.indexOf(textHole);
+    const qsizetype room = thisProgramsPlugin().menuBufferCells - 1;
     const QByteArray before = formatted(format.left(hole), room);
     QByteArray line = before + text;
     if (!endsFormat)
-        line += formatted(format.sliced(hole + 7), room);
+        line += formatted(format.sliced(hole + textHole.size()), room);
     line.truncate(room);
     // show_menu sends the text up to its first zero byte.
     if (const qsizetype zero = line.indexOf('\0'); zero >= 0)
@@ -532,13 +550,18 @@ InGameTextLoss lossOnItsLine(QStringView format, const QByteArray& text, bool en
 InGameTextLoss inGameTextLoss(const MenuDefinition& definition, int entry)
 {
     // The text is escaped and read once: it is the same in both forms.
+    const PluginDescription& plugin = thisProgramsPlugin();
+    const Hole hole = entry == 0 ? Hole::Title : Hole::Label;
     bool endsFormat = false;
     const QByteArray text = formatted(
-        pawnStringText(entry == 0 ? definition.title : definition.entries[entry - 1].label, PawnLiteral::FormatString),
-        kMenuBufferCells - 1, &endsFormat);
+        writtenHole(plugin, hole, entry == 0 ? definition.title : definition.entries[entry - 1].label),
+        plugin.menuBufferCells - 1, &endsFormat);
+    // The text's place in the format of its line, marked by its own hole.
+    const QString textHole = holeInLine(hole);
     InGameTextLoss loss;
     for (const InGameMenuState state : {InGameMenuState::EveryEntryAvailable, InGameMenuState::EveryEntryClosed}) {
-        const InGameTextLoss inState = lossOnItsLine(lineFormat(definition, entry, state), text, endsFormat);
+        const InGameTextLoss inState =
+            lossOnItsLine(lineFormat(definition, entry, state, textHole), textHole, text, endsFormat);
         loss.sendsPieceEnd = loss.sendsPieceEnd || inState.sendsPieceEnd;
         if (inState.charactersBeforeRunLimit >= 0
             && (loss.charactersBeforeRunLimit < 0 || inState.charactersBeforeRunLimit < loss.charactersBeforeRunLimit))

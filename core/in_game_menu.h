@@ -14,15 +14,18 @@
 // holds 512, the terminator included) and drops the rest.
 inline constexpr int kInGameMenuLimit = 511;
 
-// Which of the plugin's menus: every entry takes one of two forms, and these
-// are the two a player meets with every entry alike.
+// Which of the plugin's menus: every entry takes one of two forms, open or
+// closed, and these are the two menus the preview shows.
 enum class InGameMenuState {
-    // A living VIP who can take every entry: "\rN.\w<label>" each.
+    // A living VIP with no cooldown: "\rN.\w<label>" each, but an entry
+    // closed to every living player (closedToTheLiving, a Respawn entry)
+    // closed with the figure 0.
     EveryEntryAvailable,
     // The longest form: every entry "\rN.\d<label> \rЖдите <figure>
-    // раунд(ов)" ("раунд" for entry 1), as a player without the access flag,
-    // a dead player, or a VIP who has used every ability entry and then died
-    // sees it.
+    // раунд(ов)" ("раунд" for entry 1), the figure its round count: what a
+    // VIP who has just used every entry with an ability sees once he is a
+    // spectator, and, while the cooldowns last, once he is dead. A player
+    // without the access flag sees it with every figure 0.
     EveryEntryClosed,
 };
 
@@ -45,7 +48,8 @@ enum class InGameMenuState {
 //   compiler), otherwise one digit; an entry without an ability shows 0. A
 //   negative count shows its value right after use and then one more below
 //   it each round: those later, possibly wider figures are not counted;
-// - the buffer holds kMenuBufferCells - 1 bytes and formatex stops there:
+// - the buffer holds the description's menuBufferCells - 1 bytes and
+//   formatex stops there:
 //   where a call fills it in the middle of a UTF-8 character, formatex drops
 //   that character's bytes, as the server's own formatex does;
 // - show_menu reads the text up to its first zero byte, so a cell that is a
@@ -132,7 +136,7 @@ struct MenuTextRun {
 // is not drawn: the rest of a piece after 0xFF from the state reached before
 // it (the client then goes on as if it were not there), and the text past
 // the cut from the state reached there, so a code the cut splits is still a
-// code. Linear in the text's bytes, at most kMenuBufferCells.
+// code. Linear in the text's bytes, at most the menu buffer's cells.
 QList<MenuTextRun> menuTextRuns(QByteArrayView text);
 
 // One menu as the player gets it: the bytes sent, how many are seen, and the
@@ -156,16 +160,32 @@ InGameMenu inGameMenu(const MenuDefinition& definition, InGameMenuState state);
 // first, the others as " (поверх: ...)". `width` gives a text's width on
 // the screen; by default its count of UTF-16 units stands in.
 //
-// unseenLines are what is not drawn, stretch by stretch as the text holds
-// it (a run's part past kMenuRunLimit bytes, the rest of a piece after
-// 0xFF, the text past the cut), each read in the same way; a stretch that
-// starts on a line the client draws text on starts with "…".
+// unseenLines are what is not drawn, stretch by stretch (undrawnStretches),
+// each read in the same way; a stretch that continues a drawn line starts
+// with "…".
 struct InGameMenuReading {
     QStringList seenLines;
     QStringList unseenLines;
 };
 InGameMenuReading inGameMenuReading(const QList<MenuTextRun>& runs,
                                     const std::function<qreal(QStringView)>& width = {});
+
+// What the client does not draw of a menu, one stretch as the text holds it:
+// the runs of one fate in a row (a run's part past kMenuRunLimit bytes, the
+// rest of a piece after 0xFF, the text past the cut).
+struct UndrawnStretch {
+    MenuTextFate fate = MenuTextFate::PastCut;
+    // It starts on a line the client draws text on, so it is read and shown
+    // after "…".
+    bool continuesADrawnLine = false;
+    // Its runs as the client would draw them on lines of their own: Drawn,
+    // and where a line of the stretch starts with \R text, that run from the
+    // middle.
+    QList<MenuTextRun> runs;
+
+    bool operator==(const UndrawnStretch&) const = default;
+};
+QList<UndrawnStretch> undrawnStretches(const QList<MenuTextRun>& runs);
 
 // What the client loses of one text of the menu, the title or a label, read
 // on its own line in either state, wherever the line falls in the menu.

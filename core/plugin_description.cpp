@@ -1,6 +1,7 @@
 #include "plugin_description.h"
 
 #include "pawn_text.h"
+#include "plugin_pieces.h"
 
 #include <QStringTokenizer>
 #include <QVarLengthArray>
@@ -8,7 +9,7 @@
 namespace {
 
 constexpr std::array<QStringView, kHoleCount> kHoleNames = {
-    u"tab", u"n", u"k", u"roundWord", u"title", u"label", u"rounds", u"weapon", u"flag", u"command",
+    u"tab", u"n", u"k", u"roundWord", u"title", u"label", u"rounds", u"weapon", u"flag", u"command", u"closed",
 };
 
 std::optional<Hole> holeOfName(QStringView name)
@@ -44,38 +45,17 @@ bool isWeaponName(QStringView text)
     return false;
 }
 
-constexpr QStringView kHeader = uR"(
-#include <amxmodx>
-#include <amxmisc>
-#include <cstrike>
-#include <fun>
-#include <hamsandwich>
-
-#define PLUGIN "vipmenu"
-#define VERSION "1.0"
-#define AUTHOR "Korrindel"
-
-)";
-
-constexpr QStringView kRoundDefine = uR"(
-#define ITEM$n$$tab$$tab$$rounds$$tab$//$n$ пункт будет доступен через $rounds$ раунд
-)";
+// The lines this program's form alone has; the rest are the pieces both
+// forms write (plugin_pieces.h).
 
 // The game holds every player at a speed of 1 from the new-round HLTV event
 // until Round_Start, yet sends CurWeapon on the respawn in between: without
 // `freezetime` a speed-marked VIP would walk while the others stand still.
-constexpr QStringView kGlobalsAndInitStart = uR"(
-
-new KEYSMENU = (1<<0)|(1<<1)|(1<<2)|(1<<3)|(1<<4)|(1<<5)|(1<<6)|(1<<7)|(1<<8)|(1<<9);
-new blockset[33][10]
-new bool:adminpeed[33] = false;
+constexpr QStringView kFreezeFlag = uR"(
 new bool:freezetime = false;
+)";
 
-public plugin_init()
-{
-register_plugin(PLUGIN, VERSION, AUTHOR)
-register_menu("Menu", KEYSMENU, "MenuFunc");$tab$$tab$/*Меню админки*/
-register_logevent("RoundStart", 2, "1=Round_Start")$tab$/*Отлов начало раунда*/
+constexpr QStringView kMenuCommand = uR"(
 register_clcmd("adminmenu","AdminMenuCommand")$tab$$tab$/*Вызов админменю*/
 )";
 
@@ -87,35 +67,31 @@ register_clcmd("say $command$","AdminMenuCommand")$tab$/*Вызов из чат�
 register_clcmd("say_team $command$","AdminMenuCommand")$tab$/*Вызов из чата команды*/
 )";
 
-// The game logs Round_Start, which AMX Mod X hands to RoundStart at once,
-// and only then gives every player the speed of his weapon back: a speed set
-// in RoundStart itself would be overwritten, so SpeedAfterFreeze sets it a
-// moment later.
-constexpr QStringView kHooksAndMenuStart = uR"(
-RegisterHam(Ham_Killed, "player", "killnoob")$tab$$tab$/*Отлов смерти игрока*/
-register_event("CurWeapon", "WeaponChange", "be", "1=1")$tab$/*Отлов смены оружки*/
+constexpr QStringView kNewRoundHook = uR"(
 register_event("HLTV", "NewRound", "a", "1=0", "2=0")$tab$/*Отлов нового раунда*/
-}
+)";
+
+constexpr QStringView kNewRound = uR"(
 
 public NewRound()
 {
 freezetime = true;
 }
+)";
 
-public RoundStart()
-{
+constexpr QStringView kFreezeEnds = uR"(
 freezetime = false;
-for(new id = 1; id <= get_maxplayers(); id++) 
-{
-if (!is_user_connected(id)) continue
-for(new i;i < 10;i++)
-{
-if (!blockset[id][i]) continue
-blockset[id][i]--
-}
-}
+)";
+
+// The game logs Round_Start, which AMX Mod X hands to RoundStart at once,
+// and only then gives every player the speed of his weapon back: a speed set
+// in RoundStart itself would be overwritten, so SpeedAfterFreeze sets it a
+// moment later.
+constexpr QStringView kSpeedTask = uR"(
 set_task(0.1, "SpeedAfterFreeze")
-}
+)";
+
+constexpr QStringView kSpeedAfterFreeze = uR"(
 
 public SpeedAfterFreeze()
 {
@@ -127,57 +103,10 @@ set_user_maxspeed(id, 400.0)
 }
 }
 }
+)";
 
-public killnoob(id)
-{
-adminpeed[id] = false;
-}
-
-public WeaponChange(id)
-{
+constexpr QStringView kWeaponChangeTest = uR"(
 if(adminpeed[id] && !freezetime)
-{
-set_user_maxspeed(id, 400.0)
-}
-}
-/*===Админ Менюшка===*/
-public adminmenu(id)
-{
-)";
-
-constexpr QStringView kMenuEndAndHandlerStart = uR"(
-show_menu(id, KEYSMENU, menu, -1, "Menu");
-}
-/*===Фукций и т.д===*/
-public MenuFunc(id, key)
-{
-switch(key)
-{
-)";
-
-constexpr QStringView kCaseOpen = uR"(
-case $k$:
-{
-if(blockset[id][$n$] || !(get_user_flags(id) & $flag$) || !is_user_alive(id))
-{
-adminmenu(id)
-}
-else
-{
-)";
-
-constexpr QStringView kCooldown = uR"(
-blockset[id][$n$]=ITEM$n$
-adminmenu(id)
-)";
-
-constexpr QStringView kGiveWeapon = uR"(
-give_item( id, "$weapon$")
-)";
-
-constexpr QStringView kCaseClose = uR"(
-}
-}
 )";
 
 // A player who leaves with the speed mark must not hand it to whoever gets
@@ -189,9 +118,7 @@ constexpr QStringView kCaseClose = uR"(
 // itself keeps returning nothing: an empty round count leaves the cooldown
 // assignment open, and the "adminmenu(id)" line after it completes it, so
 // what adminmenu returns becomes that entry's cooldown.
-constexpr QStringView kHandlerEndAndHooks = uR"(
-}
-}
+constexpr QStringView kPutInServerAndMenuCommand = uR"(
 
 public client_putinserver(id)
 {
@@ -205,42 +132,46 @@ return PLUGIN_HANDLED
 }
 )";
 
+// A Respawn entry is for the dead: closed to the living, whom
+// Ham_CS_RoundRespawn would only move back to a spawn point, and to a dead
+// player on no team (a spectator, or one who has not joined a team yet),
+// who plays no round to come back to. cs_get_user_team's CsTeams tag
+// compares with the CS_TEAM_ constants of every version's cstrike.inc, and
+// the chained comparison calls it once.
+constexpr QStringView kRespawnClosedTest =
+    u"$cooldownOrNoFlag$ || is_user_alive(id) || !(CS_TEAM_T <= cs_get_user_team(id) <= CS_TEAM_CT)";
+
 PluginDescription makeThisProgramsPlugin()
 {
     using Repeat = PluginSection::Repeat;
     PluginDescription plugin;
     plugin.formats = {
-        QStringLiteral("$title$^n^n"),
-        QStringLiteral(R"(\r$n$.\w$label$^n)"),
-        QStringLiteral(R"(\r$n$.\d$label$ \rЖдите %d $roundWord$^n)"),
-        QStringLiteral(R"(\r0.\yВыход)"),
+        composedText(kTitleFormat),
+        composedText(kOpenEntryFormat),
+        composedText(kClosedEntryFormat),
+        composedText(kExitFormat),
     };
-    const MenuFormats& formats = plugin.formats;
-    const QString menuStart = QStringLiteral("static menu[%1], len").arg(plugin.menuBufferCells);
-    const QString formatex = QStringLiteral("formatex(menu[len], charsmax(menu) - len, ");
-    const QString entryLine = "len += " + formatex + "(blockset[id][$n$] || !(get_user_flags(id) & $flag$) || " +
-                              "!is_user_alive(id)) ? \"" + formats.unavailableEntry + "\" : \"" + formats.entry +
-                              "\", blockset[id][$n$])";
-    QStringList openCase = templateLines(kCaseOpen);
+    plugin.closedTest = composedText(kClosedTest);
+    plugin.respawnClosedTest = composedText(kRespawnClosedTest);
+    QStringList openCase = pieceLines({kCaseOpenPiece});
     const qsizetype bodyAt = openCase.size();
-    openCase += templateLines(kCaseClose);
+    openCase += pieceLines({kCaseClosePiece});
     plugin.sections = {
-        {Repeat::Once, templateLines(kHeader)},
-        {Repeat::PerEntry, templateLines(kRoundDefine)},
-        {Repeat::Once, templateLines(kGlobalsAndInitStart)},
-        {Repeat::WithChatCommand, templateLines(kChatCommand)},
+        {Repeat::Once, pieceLines({kHeaderPiece})},
+        {Repeat::PerEntry, pieceLines({kRoundDefinePiece})},
+        {Repeat::Once, pieceLines({kGlobalsPiece, kFreezeFlag, kPluginInitStartPiece, kMenuCommand})},
+        {Repeat::WithChatCommand, pieceLines({kChatCommand})},
         {Repeat::Once,
-         templateLines(kHooksAndMenuStart) +
-             QStringList{menuStart, QStringLiteral("len = 0"),
-                         "len = " + formatex + " \"" + formats.title + "\");"}},
-        {Repeat::PerEntry, {entryLine}},
-        {Repeat::Once,
-         QStringList{"len += " + formatex + "\"" + formats.exit + "\");"} + templateLines(kMenuEndAndHandlerStart)},
+         pieceLines({kDeathAndWeaponHooksPiece, kNewRoundHook, kFunctionEndPiece, kNewRound, kRoundStartPiece,
+                     kFreezeEnds, kCountdownPiece, kSpeedTask, kFunctionEndPiece, kSpeedAfterFreeze,
+                     kDeathAndWeaponChangeStartPiece, kWeaponChangeTest, kWeaponChangeEndAndMenuStartPiece})},
+        {Repeat::PerEntry, pieceLines({kMenuEntryPiece})},
+        {Repeat::Once, pieceLines({kMenuEndAndHandlerStartPiece})},
         {Repeat::PerEntry, openCase, bodyAt},
-        {Repeat::Once, templateLines(kHandlerEndAndHooks)},
+        {Repeat::Once, pieceLines({kHandlerEndPiece, kPutInServerAndMenuCommand})},
     };
-    plugin.cooldownLines = templateLines(kCooldown);
-    plugin.weaponLines = templateLines(kGiveWeapon);
+    plugin.cooldownLines = pieceLines({kCooldownPiece});
+    plugin.weaponLines = pieceLines({kGiveWeaponPiece});
     return plugin;
 }
 
@@ -258,6 +189,11 @@ QStringList templateLines(QStringView text)
 QStringView holeName(Hole hole)
 {
     return kHoleNames[int(hole)];
+}
+
+QString holeInLine(Hole hole)
+{
+    return u'$' + holeName(hole).toString() + u'$';
 }
 
 namespace {
@@ -295,6 +231,17 @@ TemplateLine splitTemplateLine(QStringView line)
     return result;
 }
 
+QString withHoleText(QStringView templ, Hole hole, QStringView text)
+{
+    QString result;
+    walkTemplateLine(
+        templ, [&result](QStringView piece) { result += piece; },
+        [&result, hole, text](Hole h) {
+            result += h == hole ? text : holeInLine(h);
+        });
+    return result;
+}
+
 QString fillLine(const QString& templ, const HoleValues& values)
 {
     if (!templ.contains(u'$'))
@@ -324,6 +271,16 @@ const PluginDescription& thisProgramsPlugin()
 {
     static const PluginDescription plugin = makeThisProgramsPlugin();
     return plugin;
+}
+
+const QString& closedTestOf(const PluginDescription& description, Ability ability)
+{
+    return closedToTheLiving(description, ability) ? description.respawnClosedTest : description.closedTest;
+}
+
+bool closedToTheLiving(const PluginDescription& description, Ability ability)
+{
+    return ability == Ability::Respawn && !description.respawnClosedTest.isEmpty();
 }
 
 QStringView menuRoundWord(int entryIndex)
@@ -357,6 +314,7 @@ QString writtenHole(const PluginDescription& description, Hole hole, QStringView
     case Hole::Key:
     case Hole::RoundWord:
     case Hole::Command:
+    case Hole::Closed:
         break;
     }
     return typed.toString();
@@ -388,6 +346,7 @@ std::optional<QString> typedHole(const PluginDescription& description, Hole hole
     case Hole::Number:
     case Hole::Key:
     case Hole::RoundWord:
+    case Hole::Closed:
         break;
     }
     return written.toString();
@@ -409,7 +368,7 @@ QStringList fillPlugin(const PluginDescription& description, const MenuDefinitio
     // Each text escaped once, however many sections hold it: a megabyte
     // label costs its escaping once.
     std::array<HoleValues, kEntryCount> entryValues;
-    std::array<QString, kEntryCount> labels, rounds, weapons;
+    std::array<QString, kEntryCount> labels, rounds, weapons, closedTests;
     for (int i = 0; i < kEntryCount; ++i) {
         const MenuEntry& entry = definition.entries[i];
         labels[i] = writtenHole(description, Hole::Label, entry.label);
@@ -421,6 +380,8 @@ QStringList fillPlugin(const PluginDescription& description, const MenuDefinitio
             .set(Hole::RoundWord, menuRoundWord(i))
             .set(Hole::Label, labels[i])
             .set(Hole::Rounds, rounds[i]);
+        closedTests[i] = fillLine(closedTestOf(description, entry.ability), values);
+        values.set(Hole::Closed, closedTests[i]);
         if (entry.weapon) {
             weapons[i] = writtenHole(description, Hole::Weapon, *entry.weapon);
             values.set(Hole::Weapon, weapons[i]);

@@ -15,16 +15,22 @@
 // template lines, each fixed text with holes "$name$" where a text of the
 // menu stands. Three readers take it: generatePluginSource and
 // designPluginSource fill it (fillPlugin), readPluginSource walks it, and the
-// in-game model takes the menu's format literals from it. So a change to a
-// template line changes all three at once.
+// in-game model takes the menu's format literals, its buffer and which
+// entries are closed to the living from it. So a change to a template line
+// changes all three at once. Both forms are made of the same pieces of
+// template text (plugin_pieces.h), each written once.
 
 // What a hole stands for. Number, Key and RoundWord follow from the entry's
-// position, Tab is a tab; the others are the menu's texts.
-enum class Hole { Tab, Number, Key, RoundWord, Title, Label, Rounds, Weapon, Flag, Command };
-inline constexpr int kHoleCount = 10;
+// position, Tab is a tab; Closed is the entry's closed test (closedTestOf),
+// which follows from its ability; the others are the menu's texts.
+enum class Hole { Tab, Number, Key, RoundWord, Title, Label, Rounds, Weapon, Flag, Command, Closed };
+inline constexpr int kHoleCount = 11;
 
 // The name between the dollars.
 QStringView holeName(Hole hole);
+
+// The hole as a template line holds it: "$name$".
+QString holeInLine(Hole hole);
 
 // The values of a line's holes, as they stand in the line (escaped where
 // the form escapes). Views: the caller keeps the texts alive.
@@ -61,6 +67,11 @@ TemplateLine splitTemplateLine(QStringView line);
 // splitTemplateLine does and for a hole without a value. The one way any
 // line is filled.
 QString fillLine(const QString& line, const HoleValues& values);
+
+// `templ` with the template text `text` in place of every `hole`: the line
+// that a hole whose value is template text of its own makes, its holes
+// still open.
+QString withHoleText(QStringView templ, Hole hole, QStringView text);
 
 // The lines of a raw literal that opens and closes with a line break; those
 // two breaks are no lines, so a blank line before the closing delimiter is an
@@ -108,7 +119,21 @@ struct PluginDescription {
     MenuFormats formats;
     // adminmenu()'s `static menu[...]`.
     int menuBufferCells = kMenuBufferCells;
+    // The Pawn condition under which an entry is closed to the player, in
+    // adminmenu()'s line of the entry and its case in the handler: the value
+    // of the Closed hole, with Number and Flag holes.
+    QString closedTest;
+    // The same for a Respawn entry, which is for the dead; empty where it
+    // takes closedTest as every other entry does.
+    QString respawnClosedTest;
 };
+
+// The closed test of an entry with `ability`.
+const QString& closedTestOf(const PluginDescription& description, Ability ability);
+
+// Whether an entry with `ability` is closed to every living player, its
+// closed test being respawnClosedTest.
+bool closedToTheLiving(const PluginDescription& description, Ability ability);
 
 // This program's plugin, generatePluginSource's.
 const PluginDescription& thisProgramsPlugin();

@@ -46,6 +46,12 @@ struct Walk {
     Written whole;
     std::array<Written, kEntryCount> entries;
     std::array<Ability, kEntryCount> abilities{};
+    // What else the lines show of an entry's ability, for a file that is no
+    // plugin: an ability whose action lines stand in the body without the
+    // cooldown after them, and a line that holds a Respawn entry's closed
+    // test.
+    std::array<Ability, kEntryCount> actionsWithoutCooldown{};
+    std::array<bool, kEntryCount> respawnTested{};
     // A line left for the second pass: it holds two texts not known yet.
     bool deferred = false;
     qsizetype at = 0;
@@ -53,6 +59,7 @@ struct Walk {
     Walk(const PluginDescription& plugin, const QStringList& fileLines) : description(plugin), lines(fileLines)
     {
         abilities.fill(Ability::AbilityNone);
+        actionsWithoutCooldown.fill(Ability::AbilityNone);
     }
 
     std::optional<QString>& written(Hole hole, int entry)
@@ -79,10 +86,28 @@ struct Walk {
     }
 
     // Whether `line` is the template line `templ` for entry `entry` (0 for
-    // lines of no entry); learns the texts of its holes when it is.
+    // lines of no entry); learns the texts of its holes when it is. The
+    // entry's closed test, which its ability chooses, is read as the
+    // template text it is, each in turn.
     bool take(const QString& templ, int entry, QStringView line)
     {
         const TemplateLine cut = splitTemplateLine(templ);
+        if (!cut.holes.contains(Hole::Closed))
+            return take(cut, entry, line);
+        for (const QString* test : {&description.closedTest, &description.respawnClosedTest}) {
+            if (test->isEmpty())
+                continue;
+            if (take(splitTemplateLine(withHoleText(templ, Hole::Closed, *test)), entry, line)) {
+                if (test == &description.respawnClosedTest)
+                    respawnTested[entry] = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool take(const TemplateLine& cut, int entry, QStringView line)
+    {
         // Fixed text and the holes still unknown, in turn: fixed[0],
         // unknown[0], fixed[1], ..., fixed.back().
         QStringList fixed{cut.pieces.front()};
@@ -220,6 +245,7 @@ struct Walk {
                 break;
             }
             at -= actions.size();
+            actionsWithoutCooldown[entry] = ability;
         }
         const qsizetype before = at;
         if (takeAll(description.weaponLines, entry) &&
@@ -260,6 +286,15 @@ struct Walk {
         }
     }
 
+    // The walks that read the lines: a line with two texts unknown at first
+    // is read again once the other lines have shown one of them.
+    void read()
+    {
+        walk();
+        if (deferred)
+            walk();
+    }
+
     // The menu as far as the lines show it; where they do not, the fresh
     // definition's parts stand.
     MenuDefinition definition() const
@@ -289,16 +324,6 @@ struct Walk {
     }
 };
 
-MenuDefinition guessDefinition(const PluginDescription& description, const QStringList& lines)
-{
-    Walk walk(description, lines);
-    walk.walk();
-    // A line with two texts unknown at first is read again once the other
-    // lines have shown one of them.
-    if (walk.deferred)
-        walk.walk();
-    return walk.definition();
-}
 
 // The index of the first line where the two differ; the shorter one's size
 // when one begins with the other, and -1 when they are the same.
@@ -324,11 +349,45 @@ QString quoted(const QString& line)
 
 PluginLinesReading readPluginLines(const PluginDescription& description, const QStringList& lines)
 {
-    MenuDefinition definition = guessDefinition(description, lines);
-    const QStringList expected = fillPlugin(description, definition);
-    const qsizetype difference = firstDifference(expected, lines);
+    Walk walk(description, lines);
+    walk.read();
+    MenuDefinition definition = walk.definition();
+    qsizetype difference = firstDifference(fillPlugin(description, definition), lines);
     if (difference < 0)
         return {std::move(definition), -1};
+
+    // The guess reads an entry whose body departs from the form as one
+    // without an ability, though the lines up to the departure, its body's
+    // first lines or its closed test, are an ability's. Each plugin the
+    // hints make, the first's, then both's, is one the file may have been,
+    // and the file departs from the form where the plugin it follows
+    // furthest ends.
+    MenuDefinition hinted = definition;
+    bool changed = false;
+    const auto hint = [&hinted, &changed](int entry, Ability ability) {
+        if (ability != Ability::AbilityNone && hinted.entries[entry].ability != ability) {
+            hinted.entries[entry].ability = ability;
+            changed = true;
+        }
+    };
+    // Whether the hinted plugin is the file.
+    const auto isTheFile = [&] {
+        if (!changed)
+            return false;
+        changed = false;
+        const qsizetype hintedDifference = firstDifference(fillPlugin(description, hinted), lines);
+        difference = std::max(difference, hintedDifference);
+        return hintedDifference < 0;
+    };
+    for (int i = 0; i < kEntryCount; ++i)
+        hint(i, walk.actionsWithoutCooldown[i]);
+    if (isTheFile())
+        return {std::move(hinted), -1};
+    for (int i = 0; i < kEntryCount; ++i)
+        if (walk.respawnTested[i])
+            hint(i, Ability::Respawn);
+    if (isTheFile())
+        return {std::move(hinted), -1};
     return {std::nullopt, difference};
 }
 

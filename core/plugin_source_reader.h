@@ -37,8 +37,10 @@ struct PluginSourceReading {
 };
 
 // The menu whose plugin, as `description` lays it out, is exactly `lines`,
-// or where the lines first differ from the plugin of the menu they show most
-// of (the size of the shorter when one begins with the other).
+// or where the lines depart from that layout: the furthest of their first
+// differences from the plugins they may have been, that of the menu they
+// show most of and those of it with an ability that an entry's lines show
+// in part (the size of the shorter when one begins with the other).
 struct PluginLinesReading {
     std::optional<MenuDefinition> definition;
     qsizetype difference = -1;

@@ -190,6 +190,24 @@ TEST(InGameMenuText, EachStateIsItsEntriesFormatFilledIn)
     EXPECT_EQ(inGameMenuBytes(definition), closed.size());
 }
 
+// A Respawn entry is closed to the living VIP, with 0 since he has no
+// cooldown, and the longest form is as for any ability.
+TEST(InGameMenuText, RespawnEntryIsClosedToTheLivingVip)
+{
+    MenuDefinition definition;
+    definition.entries[2].ability = Ability::Respawn;
+    definition.entries[2].rounds = QStringLiteral("4");
+    definition.entries[3].ability = Ability::Money;
+    definition.entries[3].rounds = QStringLiteral("5");
+    const QByteArray available = inGameMenuText(definition, InGameMenuState::EveryEntryAvailable);
+    EXPECT_TRUE(available.contains("\\r2.\\wПункт 2\n\\r3.\\dПункт 3 \\rЖдите 0 раунд(ов)\n\\r4.\\wПункт 4\n"))
+        << available.toStdString();
+    const QByteArray closed = inGameMenuText(definition, InGameMenuState::EveryEntryClosed);
+    EXPECT_TRUE(closed.contains("\\r3.\\dПункт 3 \\rЖдите 4 раунд(ов)\n\\r4.\\dПункт 4 \\rЖдите 5 раунд(ов)\n"))
+        << closed.toStdString();
+    EXPECT_EQ(inGameMenuBytes(definition), closed.size());
+}
+
 // A run as line, colour (w d y r), alignment (nothing for the left edge, |
 // ending at the middle, > ending where the run before begins), why it is not
 // drawn (~ past its run's byte limit, / after 0xFF in its piece, - past the
@@ -313,6 +331,57 @@ INSTANTIATE_TEST_SUITE_P(
         RunsCase{"FFStartsAPiece", "ab" + codes("\\w", 86) + "\n\xFF" "cd",
                  R"(0w"ab" 1w/"cd")"}),
     [](const testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
+
+// Each stretch as its fate (~ / -), "…" when it continues a drawn line, and
+// its runs in brackets, as described() writes runs.
+std::string described(const QList<UndrawnStretch>& stretches)
+{
+    std::string out;
+    for (const UndrawnStretch& stretch : stretches) {
+        if (!out.empty())
+            out += ' ';
+        out += stretch.fate == MenuTextFate::PastRunLimit ? '~' : stretch.fate == MenuTextFate::PieceEnded ? '/' : '-';
+        if (stretch.continuesADrawnLine)
+            out += "…";
+        out += '[' + described(stretch.runs) + ']';
+    }
+    return out;
+}
+
+struct StretchesCase {
+    const char* name;
+    QByteArray text;
+    std::string stretches;
+};
+
+void PrintTo(const StretchesCase& c, std::ostream* os) { *os << c.name; }
+
+class UndrawnStretchesOf : public testing::TestWithParam<StretchesCase> {};
+
+TEST_P(UndrawnStretchesOf, AreTheRunsNotDrawnLaidOutOnLinesOfTheirOwn)
+{
+    EXPECT_EQ(described(undrawnStretches(menuTextRuns(GetParam().text))), GetParam().stretches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UndrawnStretchesOf,
+    testing::Values(
+        StretchesCase{"NoneWhenAllIsDrawn", "\\yTitle\n\n\\r1.\\wA", ""},
+        StretchesCase{"RunEndContinuesItsLine", QByteArray(80, 'a') + "\\yb\nc", R"(~…[0w"a"])"},
+        StretchesCase{"CutAtALineEndStartsALineOfItsOwn", k510 + "\nab\\yc\nd",
+                      R"(-[10w"ab" 10y"c" 11y"d"])"},
+        // The \R text before it is drawn: alone on its line, the run's end
+        // stands at the middle.
+        StretchesCase{"RightAlignedRunEndStandsAtTheMiddle", "1.\\R" + QByteArray(79, 'a') + "bc\\yd",
+                      R"(~…[0w|"bc"])"},
+        StretchesCase{"RightAlignedTextPastTheCutKeepsItsOrderAfterItsFirstRun",
+                      xLines(49) + "ab\\Rcd\\ye\nf",
+                      R"(-…[9w|"cd" 9y>"e" 10y"f"])"},
+        // 80 bytes, a line end, "b", 0xFF: the rest of the first piece after
+        // it, and the run's end before, are two stretches.
+        StretchesCase{"EachFateAStretch", QByteArray(80, 'a') + "\nb\xFF" "cd" + codes("\\w", 45) + "e",
+                      R"(~…[0w"a"] /…[1w"cd"])"}),
+    [](const testing::TestParamInfo<StretchesCase>& info) { return std::string(info.param.name); });
 
 struct ReadingCase {
     const char* name;

@@ -24,16 +24,22 @@ void setLabels(MenuDefinition& definition, const QString& label)
         entry.label = label;
 }
 
-// Both forms of the menu, as a VIP meets them: alive with the access flag,
-// open the menu (every entry available), use every entry with an ability,
-// then die and open the menu (the longest form, every entry closed).
+// Both forms of the menu, as a VIP meets them: alive on a team with the
+// access flag, open the menu (every entry available), use every entry with
+// an ability (each Respawn entry dead, which brings him back), then die,
+// move to the spectators and open the menu (the longest form, every entry
+// closed, Respawn entries whose cooldown is 0 too).
 QStringList bothFormsEvents(const MenuDefinition& definition)
 {
-    QStringList events{"flags 1 262144", "alive 1 1", "cmd 1 adminmenu"};
-    for (int i = 0; i < kEntryCount; ++i)
-        if (definition.entries[i].ability != Ability::AbilityNone)
+    QStringList events{"flags 1 262144", "team 1 1", "alive 1 1", "cmd 1 adminmenu"};
+    for (int i = 0; i < kEntryCount; ++i) {
+        const Ability ability = definition.entries[i].ability;
+        if (ability == Ability::Respawn)
+            events << "alive 1 0";
+        if (ability != Ability::AbilityNone)
             events << "cmd 1 adminmenu" << QStringLiteral("menu 1 %1").arg(i);
-    events << "alive 1 0" << "cmd 1 adminmenu";
+    }
+    events << "alive 1 0" << "team 1 3" << "cmd 1 adminmenu";
     return events;
 }
 
@@ -97,6 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
                        d.entries[i].rounds = QString::fromLatin1(rounds[i]);
                    }
                    d.entries[4].ability = Ability::AbilityNone;
+               }},
+        // Closed to the living VIP with 0, and in the longest form with
+        // their cooldown, 0 among them.
+        VmCase{"RespawnEntries",
+               [](MenuDefinition& d) {
+                   d.entries[0] = {QStringLiteral("Ещё раз"), Ability::Respawn, std::nullopt, QStringLiteral("0")};
+                   d.entries[3] = {QStringLiteral("Назад"), Ability::Respawn, std::nullopt, QStringLiteral("3")};
+                   d.entries[5].ability = Ability::Money;
+                   d.entries[5].rounds = QStringLiteral("2");
+                   d.entries[8] = {QStringLiteral("В бой"), Ability::Respawn, std::nullopt, QStringLiteral("-2")};
                }},
         // Numbers the compilers read beyond plain decimal digits.
         VmCase{"RoundCountsInOtherNotations",

@@ -74,6 +74,21 @@ TEST_F(MenuPreviewWindow, FollowsTypingAndSwitchingAndAgreesWithTheSizeLine)
                              InGameMenuState::EveryEntryAvailable));
 }
 
+// The living VIP finds a Respawn entry closed, with no cooldown to wait.
+TEST_F(MenuPreviewWindow, ShowsARespawnEntryClosedToTheLivingVip)
+{
+    MenuPreview* preview = open();
+    ASSERT_NE(preview, nullptr);
+    typeInto("ComboBox3", "Возр");
+    typeInto("SpinEdit3", "4");
+    preview->setState(InGameMenuState::EveryEntryAvailable);
+    EXPECT_TRUE(heard(picture(preview)).contains(u"\n2.Пункт 2\n3.Пункт 3 Ждите 0 раунд(ов)\n4.Пункт 4\n"))
+        << heard(picture(preview)).toStdString();
+    preview->setState(InGameMenuState::EveryEntryClosed);
+    EXPECT_TRUE(heard(picture(preview)).contains(u"\n3.Пункт 3 Ждите 4 раунд(ов)\n"))
+        << heard(picture(preview)).toStdString();
+}
+
 // Past 511 bytes the screen reader hears what the player reads, then what
 // is cut, and the figures agree.
 TEST_F(MenuPreviewWindow, NamesWhatThePlayerWillNotSee)

@@ -39,6 +39,19 @@ TEST(FillLine, PutsEachValueInEveryPlaceAndNeverReadsValuesAsTemplates)
     EXPECT_EQ(fillLine(QStringLiteral("$n$:$label$$tab$$label$"), values), u"3:$title$\t$title$");
 }
 
+// A hole whose value is template text of its own: the line it makes keeps
+// that text's holes open, and fills as the line filled with the text filled.
+TEST(WithHoleText, PutsTemplateTextInThePlaceOfAHole)
+{
+    const QString line = QStringLiteral("if($closed$)$tab$// $n$ $closed$");
+    const QString test = QStringLiteral("blockset[id][$n$] || $flag$");
+    const QString made = withHoleText(line, Hole::Closed, test);
+    EXPECT_EQ(made, u"if(blockset[id][$n$] || $flag$)$tab$// $n$ blockset[id][$n$] || $flag$");
+    HoleValues values = HoleValues().set(Hole::Number, u"4").set(Hole::Flag, u"ADMIN_LEVEL_H");
+    const QString filledTest = fillLine(test, values);
+    EXPECT_EQ(fillLine(made, values), fillLine(line, HoleValues(values).set(Hole::Closed, filledTest)));
+}
+
 // Every template line of both forms names only holes its section can fill:
 // filling the plugin of a menu with every part chosen throws nothing.
 TEST(PluginDescription, EveryLineOfBothFormsFills)

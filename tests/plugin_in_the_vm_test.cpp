@@ -33,15 +33,19 @@ void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 const QStringList kVip = {"flags 1 262144", "alive 1 1"};
 const QStringList kVipWithTheMenu = kVip + QStringList{"cmd 1 adminmenu"};
+// A Respawn entry is for him: dead, on the terrorists' team.
+const QStringList kDeadVipWithTheMenu = {"flags 1 262144", "team 1 1", "cmd 1 adminmenu"};
 
 // The plugin's own work, one line per public entered or left and per native
 // called, with the arguments as amxrun logs them. Left out: what a native
-// returned (stubs make it up), the calls that only build the menu's text or
-// walk the players (the menus are compared whole), and amxrun's notes.
+// returned (stubs make it up), the calls that only build the menu's text,
+// test whether an entry is closed or walk the players (the menus are
+// compared whole, and what an entry does shows whether it was open), and
+// amxrun's notes.
 QStringList transcript(const QString& log, qsizetype events)
 {
     static const QRegularExpression textBuilders(
-        QStringLiteral(R"(^(formatex|get_user_flags|is_user_alive|get_maxplayers|is_user_connected)\()"));
+        QStringLiteral(R"(^(formatex|get_user_flags|is_user_alive|cs_get_user_team|get_maxplayers|is_user_connected)\()"));
     static const QRegularExpression returned(QStringLiteral(R"(^(\w+\(.*\)) = [^=]*$)"));
     static const QRegularExpression menuText(QStringLiteral(R"(<menu text, \d+ bytes>)"));
     QStringList sections = log.split(QStringLiteral("\n>>> "));
@@ -147,17 +151,21 @@ const QStringList kGravitySpeed = {"set_user_gravity(1, 0.3)", "set_user_maxspee
                                    R"(client_cmd(1, "cl_forwardspeed 400"))", R"(client_cmd(1, "cl_backspeed 400"))",
                                    R"(client_cmd(1, "cl_sidespeed 400"))"};
 
-// Each ability in entry 5, locking it for 2 rounds, with a weapon: the
-// ability's calls, then the menu again, then the weapon.
+const QStringList kRespawn = {"ExecuteHam(98, 1)"};
+
+// Each ability in entry 5, locking it for 2 rounds, with a weapon, taken by
+// the VIP it is for: the ability's calls, then the menu again (to a player
+// who is alive, a Respawn entry being among the living's), then the weapon.
 std::vector<Scenario> abilityScenarios()
 {
     struct AbilityCalls {
         const char* name;
         Ability ability;
         QStringList calls;
+        QStringList setup = kVipWithTheMenu;
     };
     const AbilityCalls table[] = {
-        {"Respawn", Ability::Respawn, {"ExecuteHam(98, 1)"}},
+        {"Respawn", Ability::Respawn, kRespawn, kDeadVipWithTheMenu},
         {"Money", Ability::Money, kMoney},
         {"Grenades",
          Ability::Grenades,
@@ -172,7 +180,7 @@ std::vector<Scenario> abilityScenarios()
     };
     static_assert(std::size(table) == kAbilityCount);
     std::vector<Scenario> scenarios;
-    for (const auto& [name, ability, abilityCalls] : table) {
+    for (const auto& [name, ability, abilityCalls, setup] : table) {
         scenarios.push_back(
             {std::string(name) + "CallsThenMenuThenWeapon",
              [ability = ability](MenuDefinition& d) {
@@ -180,7 +188,7 @@ std::vector<Scenario> abilityScenarios()
                  d.entries[4].weapon = QStringLiteral("weapon_scout");
                  d.entries[4].rounds = QStringLiteral("2");
              },
-             kVipWithTheMenu,
+             setup,
              {"menu 1 4"},
              choose(4, abilityCalls + QStringList{kShowMenu, R"(give_item(1, "weapon_scout"))"}),
              {menu({{5, lockedLine(5, 2)}})}});
@@ -188,9 +196,59 @@ std::vector<Scenario> abilityScenarios()
     return scenarios;
 }
 
+// Respawn in entry 5, for 2 rounds, and who can take it: a dead VIP on
+// either team. The others get the menu again, as it stands for them.
+std::vector<Scenario> respawnScenarios()
+{
+    const auto respawnInEntry5 = [](MenuDefinition& d) {
+        d.entries[4].ability = Ability::Respawn;
+        d.entries[4].rounds = QStringLiteral("2");
+    };
+    const QString respawnClosedFor0 = lockedLine(5, 0);
+    std::map<int, QString> deadVip;
+    for (int n = 1; n <= kEntryCount; ++n)
+        deadVip[n] = lockedLine(n, 0);
+    deadVip.erase(5);
+    struct Row {
+        const char* name;
+        QStringList setup;
+        bool takes;
+        QString menuBefore;
+    };
+    const Row table[] = {
+        {"DeadTerroristVipRespawns", {"flags 1 262144", "team 1 1"}, true, menu(deadVip)},
+        {"DeadCounterTerroristVipRespawns", {"flags 1 262144", "team 1 2"}, true, menu(deadVip)},
+        {"LivingVipCannotRespawn", {"flags 1 262144", "team 1 1", "alive 1 1"}, false, menu({{5, respawnClosedFor0}})},
+        {"DeadSpectatorVipCannotRespawn", {"flags 1 262144", "team 1 3"}, false, everyEntryLocked()},
+        {"DeadUnassignedVipCannotRespawn", {"flags 1 262144", "team 1 0"}, false, everyEntryLocked()},
+        {"DeadPlayerWithoutTheFlagCannotRespawn", {"team 1 1"}, false, everyEntryLocked()},
+    };
+    std::vector<Scenario> scenarios;
+    for (const Row& row : table) {
+        // Open, then taken: alive and locked for 2 rounds. Closed: the same
+        // menu again.
+        const QString after = row.takes ? menu({{5, lockedLine(5, 2)}}) : row.menuBefore;
+        scenarios.push_back({row.name, respawnInEntry5, row.setup, {"cmd 1 adminmenu", "menu 1 4"},
+                             kOpenMenu + choose(4, (row.takes ? kRespawn : QStringList{}) + QStringList{kShowMenu}),
+                             {row.menuBefore, after}});
+    }
+    // Killed again in the round he came back: the cooldown keeps it closed.
+    std::map<int, QString> inCooldown = deadVip;
+    inCooldown[5] = lockedLine(5, 2);
+    scenarios.push_back({"DeadVipInCooldownCannotRespawn", respawnInEntry5,
+                         kDeadVipWithTheMenu + QStringList{"menu 1 4"},
+                         {"kill 0 1", "cmd 1 adminmenu", "menu 1 4"},
+                         QStringList{">>> kill 0 1", "-> killnoob(1, 0, 0)", "<- killnoob = 0"} + kOpenMenu +
+                             choose(4, {kShowMenu}),
+                         {menu(inCooldown), menu(inCooldown)}});
+    return scenarios;
+}
+
 std::vector<Scenario> scenarios()
 {
     std::vector<Scenario> all = abilityScenarios();
+    const std::vector<Scenario> respawn = respawnScenarios();
+    all.insert(all.end(), respawn.begin(), respawn.end());
     const std::vector<Scenario> rows = {
         {"LockOfThreeRoundsCountsDownAndOpensAfterThree",
          moneyInEntry2("3"),

@@ -1,5 +1,6 @@
 #include "plugin_source_generator.h"
 
+#include "design_plugin_source.h"
 #include "files.h"
 #include "golden.h"
 #include "golden_definitions.h"
@@ -83,7 +84,9 @@ TEST(GeneratePluginSource, LeavesOutAChatCommandItCannotRegister)
 class AbilityLineCount : public testing::TestWithParam<int> {};
 
 // Every ability adds its action lines, the cooldown and the reopened menu to
-// its own branch and nowhere else; the lines above the handler never move.
+// its own branch and nowhere else; the lines above the handler never move,
+// and only a Respawn entry's line of the menu changes (its closed test,
+// RespawnEntryIsForTheDeadOnATeam).
 TEST_P(AbilityLineCount, AbilityFillsOnlyItsOwnBranch)
 {
     const Ability ability = abilityFromPosition(GetParam());
@@ -100,10 +103,40 @@ TEST_P(AbilityLineCount, AbilityFillsOnlyItsOwnBranch)
         EXPECT_TRUE(branchBody(lines, n).isEmpty()) << "entry " << n;
     const qsizetype firstCase = plain.indexOf(QStringLiteral("case 0:"));
     ASSERT_GT(firstCase, 0);
-    EXPECT_EQ(lines.mid(0, firstCase), plain.mid(0, firstCase));
+    SourceBuffer above = lines.mid(0, firstCase);
+    SourceBuffer plainAbove = plain.mid(0, firstCase);
+    if (ability == Ability::Respawn) {
+        const qsizetype entryLine = plainAbove.indexOf(menuEntryLine(plain, 5));
+        ASSERT_GE(entryLine, 0);
+        EXPECT_NE(above[entryLine], plainAbove[entryLine]);
+        above.removeAt(entryLine);
+        plainAbove.removeAt(entryLine);
+    }
+    EXPECT_EQ(above, plainAbove);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAbilities, AbilityLineCount, testing::Range(0, kAbilityCount));
+
+// A Respawn entry is closed to the living and to a dead player on no team,
+// in the menu and in the handler alike; every other entry is closed to the
+// dead, and in the design's form a Respawn entry is too.
+TEST(GeneratePluginSource, RespawnEntryIsForTheDeadOnATeam)
+{
+    MenuDefinition definition;
+    definition.entries[4].ability = Ability::Respawn;
+    definition.entries[6].ability = Ability::Money;
+    const QString closedToTheDead = QStringLiteral("blockset[id][%1] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)");
+    const QString closedToTheLiving = QStringLiteral("blockset[id][5] || !(get_user_flags(id) & ADMIN_LEVEL_G) || is_user_alive(id) || "
+                                                     "!(CS_TEAM_T <= cs_get_user_team(id) <= CS_TEAM_CT)");
+    const SourceBuffer lines = generatePluginSource(definition);
+    const SourceBuffer design = designPluginSource(definition);
+    for (int n = 1; n <= kEntryCount; ++n) {
+        const QString test = n == 5 ? closedToTheLiving : closedToTheDead.arg(n);
+        EXPECT_TRUE(menuEntryLine(lines, n).contains(u'(' + test + QStringLiteral(") ? \""))) << menuEntryLine(lines, n).toStdString();
+        EXPECT_EQ(lineStartingWith(lines, QStringLiteral("if(blockset[id][%1]").arg(n)), "if(" + test + ")");
+        EXPECT_EQ(lineStartingWith(design, QStringLiteral("if(blockset[id][%1]").arg(n)), "if(" + closedToTheDead.arg(n) + ")");
+    }
+}
 
 TEST(GeneratePluginSource, WeaponWithoutAbilitySetsNoCooldown)
 {

@@ -398,6 +398,18 @@ QString notOurs(const QString& start, const QString& line)
 
 const QString kLabel2Line = menuEntryLine(plugin(), 2);
 
+// The plugin with `added` after the line `after` lines past the first one
+// that begins with `start` (0: right after it), and the refusal that names
+// the added line.
+RefusalCase lineAdded(const char* name, const QString& start, int after, const QString& added)
+{
+    SourceBuffer lines = plugin();
+    const qsizetype at = lineNumber(start) + after;
+    lines.insert(at, added);
+    return {name, pluginFileBytes(lines),
+            QStringLiteral("Line %1, \"%2\", is not as this program writes it").arg(at + 1).arg(added)};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RefusePluginSource,
     testing::Values(
@@ -429,9 +441,22 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AbilityLineEdited",
                     edited(plugin(), "cs_set_user_money", [](QString& line) { line = "cs_set_user_money(id, 15000)"; }),
                     notOurs("cs_set_user_money", "cs_set_user_money(id, 15000)")},
+        // A body that goes on past an ability's action lines is that
+        // ability's up to there, its closed test in the menu included.
+        lineAdded("ALineAddedAfterAnAbilitysActions", "cs_set_user_money(id, 16000)", 0, "set_user_health(id, 100)"),
+        lineAdded("ALineAddedAfterRespawnInAnEntryWithAWeapon", "ExecuteHam(Ham_CS_RoundRespawn, id)", 0,
+                  "set_user_health(id, 100)"),
+        lineAdded("ALineAddedBeforeTheWeapon", "blockset[id][3]=ITEM3", 1, "set_user_health(id, 100)"),
+        lineAdded("ALineAddedAfterTheCooldown", "blockset[id][2]=ITEM2", 1, "set_user_health(id, 100)"),
+        lineAdded("ALineAddedAfterTheWeapon", "give_item( id, \"weapon_awp\")", 0, "set_user_health(id, 100)"),
+        // The closed test tells a Respawn entry, whose action line is then
+        // the one not as written.
+        RefusalCase{"RespawnLineEdited",
+                    edited(plugin(), "ExecuteHam(", [](QString& line) { line = "ExecuteHam(Ham_Spawn, id)"; }),
+                    notOurs("ExecuteHam(", "ExecuteHam(Ham_Spawn, id)")},
         RefusalCase{"AccessConstantAmxModXHasNot",
                     edited(plugin(), "if(blockset[id][1]", [](QString& line) { line.replace("ADMIN_LEVEL_G", "ADMIN_LEVEL_X"); }),
-                    notOurs("if(blockset[id][1]", "if(blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_X) || !is_user_alive(id…")},
+                    notOurs("if(blockset[id][1]", "if(blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_X) || is_user_alive(id)…")},
         RefusalCase{"ChatCommandWithABlank",
                     pluginFileBytes(SourceBuffer(plugin()).mid(0, 31) + QStringList{"register_clcmd(\"say /vip menu\",\"AdminMenuCommand\")\t/*Вызов из чата*/"} + plugin().mid(31)),
                     "Line 32, \"register_clcmd(\"say /vip menu\",\"AdminMenuCommand\")\t/*Вызов из чата*/\", is not as this program writes it"},

@@ -93,34 +93,6 @@ void drawLines(QPainter& painter, const QList<MenuTextRun>& runs, int firstLine,
     }
 }
 
-// The stretches of `runs` the client does not draw, each as it would stand
-// on lines of its own: a line's first run that stood after other \R text
-// stands at the middle, and a stretch that starts on a line of drawn text
-// starts with "…". Both as inGameMenuReading takes them.
-QList<QList<MenuTextRun>> undrawnStretches(const QList<MenuTextRun>& runs)
-{
-    QList<QList<MenuTextRun>> stretches;
-    int lastDrawnLine = -1;
-    for (auto run = runs.cbegin(); run != runs.cend(); ++run) {
-        if (run->fate == MenuTextFate::Drawn) {
-            lastDrawnLine = run->line;
-            continue;
-        }
-        const bool starts = run == runs.cbegin() || std::prev(run)->fate != run->fate;
-        if (starts)
-            stretches.append(QList<MenuTextRun>());
-        MenuTextRun shown = *run;
-        shown.fate = MenuTextFate::Drawn;
-        if (starts && run->line == lastDrawnLine)
-            shown.text.prepend(u'…');
-        const bool firstOnLine = starts || std::prev(run)->line != run->line;
-        if (firstOnLine && shown.rightAligned)
-            shown.fromMiddle = true;
-        stretches.back().append(shown);
-    }
-    return stretches;
-}
-
 } // namespace
 
 MenuPicture::MenuPicture(QWidget* parent) : QWidget(parent)
@@ -218,7 +190,7 @@ void MenuPicture::paintEvent(QPaintEvent*)
         }
     }
     drawLines(painter, drawn, 0, top, scale, middle, markCut);
-    const QList<QList<MenuTextRun>> stretches = undrawnStretches(menu_.runs);
+    const QList<UndrawnStretch> stretches = undrawnStretches(menu_.runs);
     if (stretches.isEmpty())
         return;
 
@@ -236,10 +208,13 @@ void MenuPicture::paintEvent(QPaintEvent*)
     painter.setOpacity(kUnseenOpacity);
     painter.setFont(hud);
     double stretchTop = captionTop + lineHeight;
-    for (const QList<MenuTextRun>& stretch : stretches) {
-        const int first = stretch.front().line;
-        drawLines(painter, stretch, first, stretchTop, scale, middle, [](double, double) {});
-        stretchTop += (stretch.back().line - first + 1) * lineHeight;
+    for (const UndrawnStretch& stretch : stretches) {
+        QList<MenuTextRun> runs = stretch.runs;
+        if (stretch.continuesADrawnLine)
+            runs.front().text.prepend(u'…');
+        const int first = runs.front().line;
+        drawLines(painter, runs, first, stretchTop, scale, middle, [](double, double) {});
+        stretchTop += (runs.back().line - first + 1) * lineHeight;
     }
 }
 
@@ -248,11 +223,13 @@ MenuPreview::MenuPreview(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("MenuPreview"));
     setWindowTitle(QStringLiteral("Меню в игре"));
     picture_ = new MenuPicture(this);
-    available_ = new QRadioButton(QStringLiteral("VIP, всё доступно"), this);
+    available_ = new QRadioButton(QStringLiteral("Живой VIP"), this);
     available_->setObjectName(QStringLiteral("EveryEntryAvailable"));
+    available_->setToolTip(QStringLiteral("Так меню видит живой VIP, который ещё ничего не брал: открыто всё, "
+                                          "кроме «Возродится», которое открыто только мёртвым"));
     closed_ = new QRadioButton(QStringLiteral("Всё закрыто"), this);
     closed_->setObjectName(QStringLiteral("EveryEntryClosed"));
-    closed_->setToolTip(QStringLiteral("Так меню видят игрок без флага доступа, мёртвый игрок и VIP, "
+    closed_->setToolTip(QStringLiteral("Так меню видят игрок без флага доступа, зритель и VIP, "
                                        "взявший все пункты; его размер и пишет главное окно"));
     bytes_ = new QLabel(this);
     bytes_->setObjectName(QStringLiteral("MenuPreviewBytes"));

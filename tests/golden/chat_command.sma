@@ -85,7 +85,7 @@ public adminmenu(id)
 static menu[1024], len
 len = 0
 len = formatex(menu[len], charsmax(menu) - len,  "\yVIP меню сервера^n^n");
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r1.\dВозродится \rЖдите %d раунд^n" : "\r1.\wВозродится^n", blockset[id][1])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_G) || is_user_alive(id) || !(CS_TEAM_T <= cs_get_user_team(id) <= CS_TEAM_CT)) ? "\r1.\dВозродится \rЖдите %d раунд^n" : "\r1.\wВозродится^n", blockset[id][1])
 len += formatex(menu[len], charsmax(menu) - len, (blockset[id][2] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r2.\dДеньги ^"16000$^" 100%% \rЖдите %d раунд(ов)^n" : "\r2.\wДеньги ^"16000$^" 100%%^n", blockset[id][2])
 len += formatex(menu[len], charsmax(menu) - len, (blockset[id][3] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r3.\dВзять набор гранат \rЖдите %d раунд(ов)^n" : "\r3.\wВзять набор гранат^n", blockset[id][3])
 len += formatex(menu[len], charsmax(menu) - len, (blockset[id][4] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r4.\dГравитация и Скорость \rЖдите %d раунд(ов)^n" : "\r4.\wГравитация и Скорость^n", blockset[id][4])
@@ -104,7 +104,7 @@ switch(key)
 {
 case 0:
 {
-if(blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
+if(blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_G) || is_user_alive(id) || !(CS_TEAM_T <= cs_get_user_team(id) <= CS_TEAM_CT))
 {
 adminmenu(id)
 }
