@@ -1,9 +1,9 @@
 #include "plugin_install.h"
 
-#include "source_file_writer.h"
+#include "amxx_layout.h"
+#include "atomic_file.h"
 #include "writer_io.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -83,11 +83,10 @@ PluginInstall installPlugin(const QString& amxxPath, const QString& amxmodx)
 
 PluginInstall installPlugin(const QString& amxxPath, const QString& amxmodx, WriterIo& io)
 {
-    const QDir server(amxmodx);
     PluginInstall install;
     const QString pluginFile = QFileInfo(amxxPath).fileName();
-    install.pluginPath = server.filePath(QStringLiteral("plugins/") + pluginFile);
-    install.pluginsIniPath = server.filePath(QStringLiteral("configs/plugins.ini"));
+    install.pluginPath = amxxInstalledPluginPath(amxmodx, pluginFile);
+    install.pluginsIniPath = amxxPluginsIniPath(amxmodx);
 
     const QByteArray ini = readFile(install.pluginsIniPath);
     const QByteArray newIni = pluginsIniWithPlugin(ini, pluginFile);
