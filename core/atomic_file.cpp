@@ -120,9 +120,9 @@ void putInPlace(const FinishedFile& file, WriterIo& io)
     replaceTarget(io, file.temporary, file.target, file.path);
 }
 
-void discard(const FinishedFile& file, WriterIo& io)
+QString discard(const FinishedFile& file, WriterIo& io)
 {
-    io.remove(file.temporary);
+    return removeTemporary(io, file.temporary);
 }
 
 void replaceWithFinishedFile(const QString& from, const QString& to, WriterIo& io)

@@ -45,8 +45,10 @@ FinishedFile writeFinishedFile(const QByteArray& bytes, const QString& path, Wri
 // The second step, with its errors; after a failure the temporary file is
 // gone, or the error names it.
 void putInPlace(const FinishedFile& file, WriterIo& io);
-// Removes a file written but not to be put in place.
-void discard(const FinishedFile& file, WriterIo& io);
+// Removes a file written but not to be put in place. Empty when it is gone,
+// else the sentence that the message of the failure that led here goes on
+// with, naming the file left behind.
+[[nodiscard]] QString discard(const FinishedFile& file, WriterIo& io);
 
 // The last step for a file made by someone else (a compiler's output):
 // `from`, finished and in the same folder, takes the place of `to`. After a

@@ -12,6 +12,11 @@ struct PluginInstall {
     QString pluginsIniPath;
     // configs/plugins.ini named the plugin already, and is untouched.
     bool alreadyListed = false;
+    // The files the install left behind that the admin is to learn of, as
+    // the sentences of a file message; empty when there are none. Only an
+    // old plugin or list that a replace moved aside (Windows) and could not
+    // remove is left.
+    QString leftBehind;
 };
 
 // plugins.ini's bytes with a line naming `pluginFile` (such as "vip.amxx")
