@@ -1,6 +1,7 @@
 #include "amxx_compiler.h"
 
-#include "source_file_writer.h"
+#include "amxx_layout.h"
+#include "atomic_file.h"
 #include "writer_io.h"
 
 #include <QCoreApplication>
@@ -18,24 +19,12 @@
 
 namespace {
 
-const QString kScripting = QStringLiteral("scripting");
-
 // The Debian command that lets a 64-bit system run the 32-bit Linux amxxpc
 // that AMX Mod X's own downloads hold: its loader and C library are in
 // libc6:i386, its C++ library in libstdc++6:i386.
 const QString kInstall32BitCommand =
     QStringLiteral("sudo dpkg --add-architecture i386 && sudo apt-get update && "
                    "sudo apt-get install libc6:i386 libstdc++6:i386");
-
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(QDir::cleanPath(path));
-}
-
-bool sameName(const QString& a, const QString& b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-}
 
 // The loader a 32-bit x86 Linux executable names (its PT_INTERP), or
 // nullopt for any other file. On a 64-bit x86 system the kernel runs such a
@@ -163,8 +152,7 @@ AmxxFolder findAmxxFolder(const QString& chosen)
 {
     const QDir root(QFileInfo(chosen).absoluteFilePath());
     QString scripting;
-    for (const QString& candidate : {QStringLiteral("."), kScripting, QStringLiteral("addons/amxmodx/scripting")}) {
-        const QString folder = QDir::cleanPath(root.filePath(candidate));
+    for (const QString& folder : amxxScriptingCandidates(root.path())) {
         if (QFileInfo(QDir(folder).filePath(amxxCompilerName())).isFile()) {
             scripting = folder;
             break;
@@ -179,7 +167,7 @@ AmxxFolder findAmxxFolder(const QString& chosen)
     AmxxFolder folder;
     folder.scripting = scripting;
     folder.compiler = dir.filePath(amxxCompilerName());
-    folder.include = dir.filePath(QStringLiteral("include"));
+    folder.include = amxxIncludeFolder(scripting);
     if (!QFileInfo(dir.filePath(amxxLibraryName())).isFile()) {
         throw AmxxError(QStringLiteral("Рядом с компилятором «%1» нет его библиотеки %2")
                             .arg(shown(folder.compiler), amxxLibraryName()));
@@ -188,23 +176,17 @@ AmxxFolder findAmxxFolder(const QString& chosen)
         throw AmxxError(
             QStringLiteral("Рядом с компилятором «%1» нет папки include с его файлами").arg(shown(folder.compiler)));
     }
-    const QDir amxmodx(QDir::cleanPath(dir.filePath(QStringLiteral(".."))));
-    if (QFileInfo(amxmodx.filePath(QStringLiteral("plugins"))).isDir() &&
-        QFileInfo(amxmodx.filePath(QStringLiteral("configs/plugins.ini"))).isFile())
-        folder.server = amxmodx.path();
+    folder.server = amxxServerOfScripting(scripting);
     return folder;
 }
 
 std::optional<AmxxFolder> amxxFolderOfPlugin(const QString& smaPath)
 {
-    const QDir scripting = QFileInfo(smaPath).absoluteDir();
-    QDir amxmodx = scripting;
-    if (!sameName(scripting.dirName(), kScripting) || !amxmodx.cdUp() ||
-        !sameName(amxmodx.dirName(), QStringLiteral("amxmodx")) || !amxmodx.cdUp() ||
-        !sameName(amxmodx.dirName(), QStringLiteral("addons")))
+    const QString scripting = QFileInfo(smaPath).absolutePath();
+    if (!isAmxxServerScriptingFolder(scripting))
         return std::nullopt;
     try {
-        return findAmxxFolder(scripting.path());
+        return findAmxxFolder(scripting);
     } catch (const AmxxError&) {
         return std::nullopt;
     }
@@ -213,11 +195,9 @@ std::optional<AmxxFolder> amxxFolderOfPlugin(const QString& smaPath)
 QString amxxOutputPath(const QString& smaPath)
 {
     const QFileInfo source(smaPath);
-    QDir folder = source.absoluteDir();
+    const QString folder = source.absolutePath();
     const QString name = source.completeBaseName() + QStringLiteral(".amxx");
-    if (sameName(folder.dirName(), kScripting))
-        return folder.filePath(QStringLiteral("compiled/") + name);
-    return folder.filePath(name);
+    return QDir(isAmxxScriptingFolder(folder) ? amxxCompiledFolder(folder) : folder).filePath(name);
 }
 
 QString amxxCompilerVersion(const QString& output)
@@ -267,9 +247,7 @@ void AmxxCompiler::compile(const AmxxFolder& folder, const QString& smaPath)
     }
     const QFileInfo outputInfo(outputFolder);
     if (!outputInfo.isWritable()) {
-        pending_.failure = QStringLiteral("Cannot create file \"%1\". %2")
-                               .arg(fileErrorPath(pending_.amxxPath),
-                                    fileErrorReason(systemErrorText(accessDeniedError())));
+        pending_.failure = cannotCreateFileMessage(pending_.amxxPath, systemErrorText(accessDeniedError()));
         emit compiled(pending_);
         return;
     }
@@ -288,8 +266,7 @@ void AmxxCompiler::compile(const AmxxFolder& folder, const QString& smaPath)
         removeStagedFiles();
         QFile copy(pending_.smaPath);
         if (!copy.copy(stagedSource_)) {
-            pending_.failure = QStringLiteral("Cannot create file \"%1\". %2")
-                                   .arg(fileErrorPath(stagedSource_), fileErrorReason(copy.errorString()));
+            pending_.failure = cannotCreateFileMessage(stagedSource_, copy.errorString());
             removeStagedFiles();
             emit compiled(pending_);
             return;
@@ -440,8 +417,7 @@ void AmxxCompiler::finish(const QString& failure)
         if (result.succeeded()) {
             QFile built(compilerOutput_);
             if (!built.copy(partPath_))
-                result.failure = QStringLiteral("Cannot create file \"%1\". %2")
-                                     .arg(fileErrorPath(partPath_), fileErrorReason(built.errorString()));
+                result.failure = cannotCreateFileMessage(partPath_, built.errorString());
         }
         removeStagedFiles();
     }

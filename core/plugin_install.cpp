@@ -1,13 +1,14 @@
 #include "plugin_install.h"
 
-#include "source_file_writer.h"
+#include "amxx_layout.h"
+#include "atomic_file.h"
 #include "writer_io.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cctype>
+#include <optional>
 
 namespace {
 
@@ -83,49 +84,49 @@ PluginInstall installPlugin(const QString& amxxPath, const QString& amxmodx)
 
 PluginInstall installPlugin(const QString& amxxPath, const QString& amxmodx, WriterIo& io)
 {
-    const QDir server(amxmodx);
     PluginInstall install;
     const QString pluginFile = QFileInfo(amxxPath).fileName();
-    install.pluginPath = server.filePath(QStringLiteral("plugins/") + pluginFile);
-    install.pluginsIniPath = server.filePath(QStringLiteral("configs/plugins.ini"));
+    install.pluginPath = amxxInstalledPluginPath(amxmodx, pluginFile);
+    install.pluginsIniPath = amxxPluginsIniPath(amxmodx);
 
     const QByteArray ini = readFile(install.pluginsIniPath);
     const QByteArray newIni = pluginsIniWithPlugin(ini, pluginFile);
     install.alreadyListed = newIni == ini;
 
     const FinishedFile plugin = writeFinishedFile(readFile(amxxPath), install.pluginPath, io);
-    if (install.alreadyListed) {
+    std::optional<FinishedFile> list;
+    if (!install.alreadyListed) {
         try {
-            putInPlace(plugin, io);
+            list = writeFinishedFile(newIni, install.pluginsIniPath, io);
         } catch (const SourceFileError& error) {
-            if (!error.saved())
-                throw;
+            throw SourceFileError(error.message() + discard(plugin, io));
         }
-        return install;
     }
-    FinishedFile list;
-    try {
-        list = writeFinishedFile(newIni, install.pluginsIniPath, io);
-    } catch (const SourceFileError&) {
-        discard(plugin, io);
-        throw;
-    }
+    // A replace that is saved() is done, with only the old file, moved aside,
+    // left there; the admin is to learn of it all the same.
+    const auto tellLeftBehind = [&install](const SourceFileError& error) {
+        install.leftBehind += (install.leftBehind.isEmpty() ? QString() : QStringLiteral(". ")) + error.message();
+    };
     try {
         putInPlace(plugin, io);
     } catch (const SourceFileError& error) {
-        // Saved() means only the old plugin, moved aside, was left there.
-        if (!error.saved()) {
-            discard(list, io);
-            throw;
-        }
+        if (!error.saved())
+            throw SourceFileError(error.message() + (list ? discard(*list, io) : QString()));
+        tellLeftBehind(error);
     }
+    if (!list)
+        return install;
     try {
-        putInPlace(list, io);
+        putInPlace(*list, io);
     } catch (const SourceFileError& error) {
-        if (error.saved())
-            return install;
-        throw SourceFileError(QStringLiteral("The plugin is copied to \"%1\" but not listed: %2")
-                                  .arg(fileErrorPath(install.pluginPath), error.message()));
+        if (!error.saved()) {
+            QString message = QStringLiteral("The plugin is copied to \"%1\" but not listed: %2")
+                                  .arg(fileErrorPath(install.pluginPath), error.message());
+            if (!install.leftBehind.isEmpty())
+                message += QStringLiteral(". ") + install.leftBehind;
+            throw SourceFileError(message);
+        }
+        tellLeftBehind(error);
     }
     return install;
 }

@@ -12,6 +12,11 @@ struct PluginInstall {
     QString pluginsIniPath;
     // configs/plugins.ini named the plugin already, and is untouched.
     bool alreadyListed = false;
+    // The files the install left behind that the admin is to learn of, as
+    // the sentences of a file message; empty when there are none. Only an
+    // old plugin or list that a replace moved aside (Windows) and could not
+    // remove is left.
+    QString leftBehind;
 };
 
 // plugins.ini's bytes with a line naming `pluginFile` (such as "vip.amxx")
@@ -27,11 +32,11 @@ QByteArray pluginsIniWithPlugin(const QByteArray& ini, const QString& pluginFile
 // Installs the compiled plugin at `amxxPath` into the server folder
 // `amxmodx` (one holding plugins/ and configs/plugins.ini): copies it into
 // plugins/ and lists it in configs/plugins.ini. Both new files are written
-// in full beside their places before either is put in place, as the writer
-// saves a source, so a folder or file that cannot be written leaves both as
+// in full beside their places before either is put in place
+// (atomic_file.h), so a folder or file that cannot be written leaves both as
 // they were. Only should the list's final rename fail after the plugin's,
 // the message says the plugin is copied but not listed.
-// Throws SourceFileError with the writer's messages, and "Cannot open file"
+// Throws SourceFileError with atomic_file's messages, and "Cannot open file"
 // for a file that cannot be read.
 PluginInstall installPlugin(const QString& amxxPath, const QString& amxmodx);
 PluginInstall installPlugin(const QString& amxxPath, const QString& amxmodx, WriterIo& io);

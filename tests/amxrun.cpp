@@ -90,3 +90,8 @@ AmxrunResult runCompiledPlugin(const QString& runner, const QString& amxx, const
                              .arg(result.menuTexts.size());
     return result;
 }
+
+QString flagsEvent(int id, char16_t letter)
+{
+    return QStringLiteral("flags %1 %2").arg(id).arg(1u << (letter - u'a'));
+}

@@ -33,3 +33,7 @@ AmxrunResult runPlugin(const AmxxToolchain& toolchain, const SourceBuffer& sourc
 
 // Plays `events` in a plugin compiled already, with the runner at `runner`.
 AmxrunResult runCompiledPlugin(const QString& runner, const QString& amxx, const QStringList& events);
+
+// The event that gives player `id` exactly the users.ini flag `letter` (a to
+// z), as AMX Mod X reads users.ini: "a" is bit 0, "s" (ADMIN_LEVEL_G) bit 18.
+QString flagsEvent(int id, char16_t letter);

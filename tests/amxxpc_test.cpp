@@ -7,6 +7,8 @@
 
 #include "amxx_file.h"
 #include "files.h"
+#include "golden.h"
+#include "golden_definitions.h"
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -165,13 +167,12 @@ TEST_P(Amxxpc, CompilesTheGoldenPluginsCleanly)
         return;
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
-    for (const char* golden : {"untouched_definition", "every_ability"}) {
-        SCOPED_TRACE(golden);
+    for (const GoldenCase& golden : goldenCasesOfThisProgram()) {
+        SCOPED_TRACE(golden.name);
         // Absolute with its drive: the work folder may be on another.
-        const QString source =
-            QFileInfo(QDir(QStringLiteral(VIPMENU_GOLDEN_DIR)).filePath(QStringLiteral("%1.sma").arg(golden)))
-                .absoluteFilePath();
-        const QString output = QDir(work.path()).filePath(QStringLiteral("%1.amxx").arg(golden));
+        const QString source = QFileInfo(goldenFilePath(golden.fileName())).absoluteFilePath();
+        const QString output =
+            QDir(work.path()).filePath(QStringLiteral("%1.amxx").arg(QString::fromLatin1(golden.name)));
         const CompilerRun run = runCompiler(*folder, work.path(),
                                     {QDir::toNativeSeparators(source), QStringLiteral("-o") + QDir::toNativeSeparators(output)});
         ASSERT_TRUE(run.failure.isEmpty()) << shown(run);
@@ -208,8 +209,7 @@ TEST_P(Amxxpc, CompilesInFoldersWithSpacesAndBrackets)
     ASSERT_TRUE(plugins.mkpath(QStringLiteral(".")));
     const QString source = plugins.filePath(QStringLiteral("vip menu.sma"));
     const QString output = plugins.filePath(QStringLiteral("vip menu.amxx"));
-    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIPMENU_GOLDEN_DIR)).filePath(QStringLiteral("untouched_definition.sma")),
-                            source));
+    ASSERT_TRUE(QFile::copy(goldenFilePath(goldenCase("untouched_definition").fileName()), source));
 
     const CompilerRun run = runCompiler(scripting, plugins.path(),
                                         {QDir::toNativeSeparators(source), QStringLiteral("-o") + QDir::toNativeSeparators(output)});
@@ -235,8 +235,8 @@ TEST_P(Amxxpc, CompilesAPluginInACyrillicFolderByItsBareName)
     ASSERT_TRUE(work.isValid());
     const QDir plugins(QDir(work.path()).filePath(QStringLiteral("Плагины сервера")));
     ASSERT_TRUE(plugins.mkpath(QStringLiteral(".")));
-    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIPMENU_GOLDEN_DIR)).filePath(QStringLiteral("every_ability.sma")),
-                            plugins.filePath(QStringLiteral("vip.sma"))));
+    ASSERT_TRUE(
+        QFile::copy(goldenFilePath(goldenCase("every_ability").fileName()), plugins.filePath(QStringLiteral("vip.sma"))));
 
     const CompilerRun run = runCompiler(*folder, plugins.path(), {QStringLiteral("vip.sma"), QStringLiteral("-ovip.amxx")});
     ASSERT_TRUE(run.failure.isEmpty()) << shown(run);
@@ -260,8 +260,7 @@ TEST_P(Amxxpc, WithoutItsLibrarySaysSoAndFails)
     const QDir scripting(QDir(work.path()).filePath(QStringLiteral("scripting")));
     ASSERT_TRUE(copyFolder(*folder, scripting.path(), kLibraryName));
     const QString source = QDir(work.path()).filePath(QStringLiteral("vip.sma"));
-    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIPMENU_GOLDEN_DIR)).filePath(QStringLiteral("untouched_definition.sma")),
-                            source));
+    ASSERT_TRUE(QFile::copy(goldenFilePath(goldenCase("untouched_definition").fileName()), source));
 
     const CompilerRun run = runCompiler(scripting, work.path(), {QDir::toNativeSeparators(source)});
     ASSERT_TRUE(run.failure.isEmpty()) << shown(run);

@@ -51,25 +51,9 @@ struct Version {
     const char* banner;
 };
 
-struct Menu {
-    const char* name;
-    MenuDefinition (*definition)();
-    const char* golden;
-};
-
 void PrintTo(const Version& version, std::ostream* os)
 {
     *os << version.folder;
-}
-
-void PrintTo(const Menu& menu, std::ostream* os)
-{
-    *os << menu.name;
-}
-
-MenuDefinition untouched()
-{
-    return MenuDefinition();
 }
 
 const Version kVersions[] = {
@@ -77,25 +61,22 @@ const Version kVersions[] = {
     {"1.9", "AMX Mod X 1.9.0.5294"},
     {"1.8.2", "AMX Mod X 1.8.1-300"},
 };
-const Menu kMenus[] = {
-    {"Untouched", untouched, "untouched_definition.sma"},
-    {"EveryAbility", everyAbilityDefinition, "every_ability.sma"},
-};
 
-class WindowWithRealCompiler : public WindowTest, public testing::WithParamInterface<std::tuple<Version, Menu>> {
+class WindowWithRealCompiler : public WindowTest, public testing::WithParamInterface<std::tuple<Version, GoldenCase>> {
 protected:
     ~WindowWithRealCompiler() override { QSettings().remove(QString::fromLatin1(CompilePanel::kAmxxFolderKey)); }
 
     const Version& version() const { return std::get<0>(GetParam()); }
-    const Menu& menu() const { return std::get<1>(GetParam()); }
+    // The golden plugin whose menu the window shows.
+    const GoldenCase& menu() const { return std::get<1>(GetParam()); }
 
     // The window shows the menu, as the admin opened it from `opened`, which
     // Compile then saves over.
     void showMenu(const QString& opened)
     {
-        if (menu().definition() == MenuDefinition())
+        if (menu().definition == MenuDefinition())
             return;
-        savePluginSource(generatePluginSource(menu().definition()), opened);
+        savePluginSource(generatePluginSource(menu().definition), opened);
         form.openPluginFile(opened);
     }
 
@@ -134,7 +115,7 @@ TEST_P(WindowWithRealCompiler, BuildsThePluginTheServerShowsAndInstallsItOnce)
         << output().toStdString();
     EXPECT_GT(QFileInfo(amxx).size(), 0);
     // The source beside it is the plugin the window shows, byte for byte.
-    expectMatchesGolden(fileContents(sma), QString::fromLatin1(menu().golden));
+    expectMatchesGolden(fileContents(sma), menu().fileName());
     EXPECT_EQ(folderEntries(server.path("scripting/compiled")), QStringList{"vip.amxx"});
 
 #ifdef Q_OS_WIN
@@ -142,10 +123,10 @@ TEST_P(WindowWithRealCompiler, BuildsThePluginTheServerShowsAndInstallsItOnce)
 #else
     const QString runner = QDir(qEnvironmentVariable("AMXX_BUILD")).filePath("vm/amxrun");
     ASSERT_TRUE(QFileInfo(runner).isExecutable()) << runner.toStdString() << " is missing";
-    const AmxrunResult played = runCompiledPlugin(runner, amxx, {"flags 1 262144", "alive 1 1", "cmd 1 adminmenu"});
+    const AmxrunResult played = runCompiledPlugin(runner, amxx, {flagsEvent(1, menu().definition.settings.accessFlag), "alive 1 1", "cmd 1 adminmenu"});
     ASSERT_EQ(played.failure, QString()) << played.log.toStdString();
     ASSERT_EQ(played.menuTexts.size(), 1) << played.log.toStdString();
-    EXPECT_EQ(played.menuTexts.front(), inGameMenuText(menu().definition(), InGameMenuState::EveryEntryAvailable));
+    EXPECT_EQ(played.menuTexts.front(), inGameMenuText(menu().definition, InGameMenuState::EveryEntryAvailable));
 #endif
 
     click("InstallButton");
@@ -204,16 +185,17 @@ TEST_P(WindowWithRealCompiler, SourceInACyrillicFolderIsBuiltBesideIt)
     EXPECT_TRUE(line.startsWith(QStringLiteral("Скомпилировано: %1, ").arg(QDir::toNativeSeparators(amxx))))
         << line.toStdString() << "\n" << output().toStdString();
     EXPECT_GT(QFileInfo(amxx).size(), 0);
-    expectMatchesGolden(fileContents(sma), QString::fromLatin1(menu().golden));
+    expectMatchesGolden(fileContents(sma), menu().fileName());
     EXPECT_EQ(folderEntries(folder), (QStringList{QStringLiteral("вип меню.amxx"), QStringLiteral("вип меню.sma")}));
     EXPECT_EQ(folderEntries(server.scripting()), scripting);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, WindowWithRealCompiler, testing::Combine(testing::ValuesIn(kVersions), testing::ValuesIn(kMenus)),
-                         [](const testing::TestParamInfo<std::tuple<Version, Menu>>& info) {
+INSTANTIATE_TEST_SUITE_P(Versions, WindowWithRealCompiler,
+                         testing::Combine(testing::ValuesIn(kVersions), testing::ValuesIn(goldenCasesOfThisProgram())),
+                         [](const testing::TestParamInfo<std::tuple<Version, GoldenCase>>& info) {
                              std::string version = std::get<0>(info.param).folder;
                              std::replace(version.begin(), version.end(), '.', '_');
-                             return "AmxModX" + version + "_" + std::get<1>(info.param).name;
+                             return "AmxModX" + version + "_" + goldenTestName(std::get<1>(info.param));
                          });
 
 } // namespace

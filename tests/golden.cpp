@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QList>
 
@@ -84,9 +85,19 @@ QString lineDiff(const QByteArray& expected, const QByteArray& actual, const QBy
     return diff;
 }
 
+QString goldenFilePath(const QString& fileName)
+{
+    return QStringLiteral(VIPMENU_GOLDEN_DIR "/") + fileName;
+}
+
+QStringList goldenFolderFiles()
+{
+    return QDir(QStringLiteral(VIPMENU_GOLDEN_DIR)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
 void expectMatchesGolden(const QByteArray& actual, const QString& name)
 {
-    const QString path = QStringLiteral(VIPMENU_GOLDEN_DIR "/") + name;
+    const QString path = goldenFilePath(name);
     QFile file(path);
     if (qEnvironmentVariableIntValue("UPDATE_GOLDEN") == 1) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();

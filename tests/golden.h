@@ -9,6 +9,11 @@
 // rewritten instead, for a change of output that is intended.
 void expectMatchesGolden(const QByteArray& actual, const QString& name);
 
+// tests/golden/<fileName>.
+QString goldenFilePath(const QString& fileName);
+// The names of the files in tests/golden/, sorted.
+QStringList goldenFolderFiles();
+
 // Compares two lists of lines; on a mismatch the failure shows a line diff.
 void expectSameLines(const QStringList& expected, const QStringList& actual);
 

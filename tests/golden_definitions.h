@@ -1,20 +1,48 @@
 #pragma once
 
 #include "menu_definition.h"
+#include "plugin_source_reader.h"
 
+#include <QString>
 #include <QStringView>
 
 #include <ostream>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
-// The definitions whose plugins tests/golden/ holds: untouched_definition.sma
-// is MenuDefinition() as it is, every_ability.sma this one.
+// Every ability with its own label, weapons on four entries, and a label
+// with quotes, a dollar and a percent sign.
 MenuDefinition everyAbilityDefinition();
-
-// flag_t.sma: the untouched menu for VIPs holding "t". chat_command.sma:
-// every ability's menu, opened from chat with /vipmenu too.
+// The untouched menu for VIPs holding "t".
 MenuDefinition flagTDefinition();
+// Every ability's menu, opened from chat with /vipmenu too.
 MenuDefinition chatCommandDefinition();
+
+// A plugin kept whole in tests/golden/: the file that the writer of `form`
+// makes of `definition`, named `name` and ".sma".
+struct GoldenCase {
+    const char* name;
+    MenuDefinition definition;
+    PluginSourceForm form;
+
+    QString fileName() const { return QString::fromLatin1(name) + QStringLiteral(".sma"); }
+};
+
+// The golden plugins, the one list that the tests of the generator, the
+// reader, the compilers and the Pawn machine take their cases from;
+// tests/golden/ holds exactly their files (a test checks), and the reader's
+// fuzzer starts from that folder.
+std::span<const GoldenCase> goldenCases();
+// Those of this program's form: the ones the compilers take (the design's
+// form starts with a byte-order mark, which they refuse).
+std::vector<GoldenCase> goldenCasesOfThisProgram();
+// The case of that name, for a test that needs one file in particular.
+const GoldenCase& goldenCase(std::string_view name);
+// The case's name as a test's: "every_ability" as "EveryAbility".
+std::string goldenTestName(const GoldenCase& golden);
+void PrintTo(const GoldenCase& golden, std::ostream* os);
 
 // Chat commands the window takes, the longest and the odd characters among
 // them.

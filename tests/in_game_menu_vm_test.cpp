@@ -8,13 +8,26 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace {
 
 struct VmCase {
-    const char* name;
+    std::string name;
     std::function<void(MenuDefinition&)> change;
 };
+
+// The definitions of the golden plugins, then `others`.
+std::vector<VmCase> withTheGoldenDefinitions(std::initializer_list<VmCase> others)
+{
+    std::vector<VmCase> cases;
+    for (const GoldenCase& golden : goldenCasesOfThisProgram())
+        cases.push_back({goldenTestName(golden), [definition = golden.definition](MenuDefinition& d) { d = definition; }});
+    cases.insert(cases.end(), others);
+    return cases;
+}
 
 void PrintTo(const VmCase& c, std::ostream* os) { *os << c.name; }
 
@@ -31,7 +44,7 @@ void setLabels(MenuDefinition& definition, const QString& label)
 // closed, Respawn entries whose cooldown is 0 too).
 QStringList bothFormsEvents(const MenuDefinition& definition)
 {
-    QStringList events{"flags 1 262144", "team 1 1", "alive 1 1", "cmd 1 adminmenu"};
+    QStringList events{flagsEvent(1, definition.settings.accessFlag), "team 1 1", "alive 1 1", "cmd 1 adminmenu"};
     for (int i = 0; i < kEntryCount; ++i) {
         const Ability ability = definition.entries[i].ability;
         if (ability == Ability::Respawn)
@@ -69,10 +82,7 @@ const QString kCyrillicTen = QStringLiteral("Бронежилет");
 
 INSTANTIATE_TEST_SUITE_P(
     Definitions, InGameMenuInTheVm,
-    testing::Values(
-        // The definitions of the golden plugins.
-        VmCase{"Untouched", [](MenuDefinition&) {}},
-        VmCase{"EveryAbility", [](MenuDefinition& d) { d = everyAbilityDefinition(); }},
+    testing::ValuesIn(withTheGoldenDefinitions({
         VmCase{"CyrillicPastTheLimit",
                [](MenuDefinition& d) {
                    d.title = QStringLiteral("Меню сервера");
@@ -149,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                    d.entries[0].ability = Ability::Money;
                    d.entries[0].rounds = QStringLiteral("123456789");
                    d.entries[0].label = QString();
-               }}),
-    [](const testing::TestParamInfo<VmCase>& info) { return std::string(info.param.name); });
+               }}})),
+    [](const testing::TestParamInfo<VmCase>& info) { return info.param.name; });
 
 // The server keeps the cell 256 in the buffer and cuts it to a zero byte when
 // it reads the text, so the menu the player gets ends there.

@@ -1,5 +1,6 @@
 #include "plugin_install.h"
 
+#include "failing_io.h"
 #include "files.h"
 #include "server_folder.h"
 #include "source_file_writer.h"
@@ -9,6 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
+
+#include <map>
+#include <optional>
+#include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -130,6 +137,159 @@ TEST_P(InstallPluginRefused, EitherFolderRefusedLeavesBothFilesAsTheyWere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, InstallPluginRefused, testing::Values("plugins", "configs"));
+
+// What plugins/ and configs/ hold: each file's path below addons/amxmodx and
+// its bytes, temporary files included.
+using ServerFiles = std::map<QString, QByteArray>;
+
+ServerFiles serverFiles(const ServerFolder& server)
+{
+    ServerFiles files;
+    for (const QString& folder : {QStringLiteral("plugins"), QStringLiteral("configs")})
+        for (const QString& name : folderEntries(server.path(folder)))
+            files[folder + u'/' + name] = server.read(folder + u'/' + name);
+    return files;
+}
+
+// One line for each file, for a failure's diff.
+std::string listed(const ServerFiles& files)
+{
+    std::string list;
+    for (const auto& [path, bytes] : files)
+        list += path.toStdString() + ": \"" + QString::fromUtf8(bytes).toStdString() + "\"\n";
+    return list;
+}
+
+// Which files were there before the install, and which bytes an install
+// puts in them: the plugin's and the list's.
+struct ServerChange {
+    ServerFiles before;
+    ServerFiles installed;
+};
+
+// The files as `message` says an install left them: as they were, but for
+// each file it names as changed, kept elsewhere or left behind. Only what
+// the message says counts; a file changed that it does not name shows as a
+// difference.
+ServerFiles filesAsTold(ServerFiles files, const ServerChange& change, const ServerFiles& now, const QString& message,
+                        const ServerFolder& server)
+{
+    const auto relative = [&server](const QString& shown) {
+        return QDir(server.amxmodx()).relativeFilePath(QDir::fromNativeSeparators(shown));
+    };
+    const auto bytes = [](const ServerFiles& of, const QString& path) {
+        const auto file = of.find(path);
+        return file == of.end() ? "<not a file of the install: " + path.toUtf8() + '>' : file->second;
+    };
+    const auto each = [&message](const char* pattern, auto take) {
+        QRegularExpressionMatchIterator matches = QRegularExpression(QString::fromLatin1(pattern)).globalMatch(message);
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch match = matches.next();
+            take(match);
+        }
+    };
+    each(R"re(^The plugin is copied to "([^"]+)" but not listed: )re", [&](const QRegularExpressionMatch& m) {
+        files[relative(m.captured(1))] = bytes(change.installed, relative(m.captured(1)));
+    });
+    each(R"re(The file "([^"]+)" is saved\. The previous file "([^"]+)" is left behind)re",
+         [&](const QRegularExpressionMatch& m) {
+             files[relative(m.captured(1))] = bytes(change.installed, relative(m.captured(1)));
+             files[relative(m.captured(2))] = bytes(change.before, relative(m.captured(1)));
+         });
+    each(R"re(Cannot create file "([^"]+)"\. [^"]*The previous file is kept as "([^"]+)")re",
+         [&](const QRegularExpressionMatch& m) {
+             files[relative(m.captured(2))] = bytes(change.before, relative(m.captured(1)));
+             files.erase(relative(m.captured(1)));
+         });
+    // What a temporary file holds is no one's concern: that it is named is.
+    each(R"re(The temporary file "([^"]+)" is left behind)re", [&](const QRegularExpressionMatch& m) {
+        files[relative(m.captured(1))] = bytes(now, relative(m.captured(1)));
+    });
+    return files;
+}
+
+struct Server {
+    const char* name;
+    bool installed;
+    bool listed;
+};
+
+void PrintTo(const Server& server, std::ostream* os) { *os << server.name; }
+
+class InstallPluginFault : public InstallPlugin, public testing::WithParamInterface<std::tuple<Server, Fault, bool>> {
+protected:
+    void restore(const ServerFiles& files)
+    {
+        for (const QString& folder : {QStringLiteral("plugins"), QStringLiteral("configs")})
+            for (const QString& name : folderEntries(server.path(folder)))
+                ASSERT_TRUE(QFile::remove(server.path(folder + u'/' + name)));
+        for (const auto& [path, bytes] : files)
+            server.write(path, bytes);
+    }
+};
+
+// Each call an install makes fails in turn, at every position, once alone
+// and once with every call after it, with replaces in one step and as
+// Windows makes them: after each, plugins/ and configs/ are as they were, or
+// as the message says, and an install that reports none is whole.
+TEST_P(InstallPluginFault, LeavesTheServerAsItWasOrAsTheMessageSays)
+{
+    const auto& [state, fault, aside] = GetParam();
+    if (state.installed)
+        server.write("plugins/vip.amxx", "installed plugin");
+    if (state.listed)
+        server.write("configs/plugins.ini", ini + "vip.amxx\r\n");
+    ServerChange change;
+    change.before = serverFiles(server);
+    change.installed = change.before;
+    change.installed["plugins/vip.amxx"] = "new plugin";
+    change.installed["configs/plugins.ini"] = ini + "vip.amxx\r\n";
+
+    bool toldCopiedButNotListed = false;
+    for (int position = 0;; ++position) {
+        SCOPED_TRACE(testing::Message() << "failing call " << position);
+        restore(change.before);
+        FailingIo io(position, fault);
+        if (aside)
+            io.replaceAsWindowsDoes();
+        std::optional<PluginInstall> done;
+        QString message;
+        try {
+            done = installPlugin(amxx(), server.amxmodx(), io);
+        } catch (const SourceFileError& error) {
+            message = error.message();
+        }
+        const ServerFiles now = serverFiles(server);
+        if (!io.failed()) {
+            ASSERT_TRUE(done) << "failed with no call failing: " << message.toStdString();
+            EXPECT_EQ(listed(now), listed(change.installed));
+            break;
+        }
+        if (done) {
+            EXPECT_EQ(listed(now), listed(filesAsTold(change.installed, change, now, done->leftBehind, server)))
+                << "installed; left behind: " << done->leftBehind.toStdString();
+        } else {
+            ASSERT_FALSE(message.isEmpty());
+            EXPECT_EQ(listed(now), listed(filesAsTold(change.before, change, now, message, server)))
+                << message.toStdString();
+        }
+        toldCopiedButNotListed = toldCopiedButNotListed || message.startsWith("The plugin is copied to ");
+    }
+    EXPECT_EQ(toldCopiedButNotListed, !state.listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, InstallPluginFault,
+    testing::Combine(testing::Values(Server{"New", false, false}, Server{"Installed", true, true},
+                                     Server{"CopiedButNotListed", true, false}),
+                     testing::Values(Fault::Transient, Fault::Persistent), testing::Bool()),
+    [](const testing::TestParamInfo<InstallPluginFault::ParamType>& info) {
+        std::ostringstream name;
+        name << std::get<0>(info.param).name;
+        PrintTo(std::get<1>(info.param), &name);
+        name << (std::get<2>(info.param) ? "AsWindowsReplaces" : "");
+        return name.str();
+    });
 
 TEST_F(InstallPlugin, UnreadableListIsAnErrorThatChangesNothing)
 {

@@ -43,31 +43,38 @@ QStringList branchBody(const SourceBuffer& lines, int n)
     return body;
 }
 
-TEST(GeneratePluginSource, UntouchedDefinitionMatchesGolden)
+TEST(GeneratePluginSource, UntouchedDefinitionHasNoLinesInItsBranches)
 {
     const SourceBuffer lines = generatePluginSource(MenuDefinition());
     for (int n = 1; n <= kEntryCount; ++n)
         EXPECT_TRUE(branchBody(lines, n).isEmpty()) << "entry " << n;
-    expectMatchesGolden(savedBytes(lines), QStringLiteral("untouched_definition.sma"));
 }
 
-TEST(GeneratePluginSource, EveryAbilityWithWeaponsMatchesGolden)
+class GoldenPlugin : public testing::TestWithParam<GoldenCase> {};
+
+// This program's form as a save writes it; the design's as its writer wrote
+// it, which no part of the program does.
+TEST_P(GoldenPlugin, IsWhatItsFormsWriterMakesOfItsDefinition)
 {
-    expectMatchesGolden(savedBytes(generatePluginSource(everyAbilityDefinition())),
-                        QStringLiteral("every_ability.sma"));
+    const GoldenCase& golden = GetParam();
+    const QByteArray bytes = golden.form == PluginSourceForm::ThisProgram
+                                 ? savedBytes(generatePluginSource(golden.definition))
+                                 : designFileBytes(designPluginSource(golden.definition));
+    expectMatchesGolden(bytes, golden.fileName());
 }
 
-// The flag's constant in every access check, and nothing else changed.
-TEST(GeneratePluginSource, FlagTMatchesGolden)
-{
-    expectMatchesGolden(savedBytes(generatePluginSource(flagTDefinition())), QStringLiteral("flag_t.sma"));
-}
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenPlugin, testing::ValuesIn(goldenCases()),
+                         [](const testing::TestParamInfo<GoldenCase>& info) { return goldenTestName(info.param); });
 
-// Two register lines more, say and say_team, to the handler that ends with
-// PLUGIN_HANDLED.
-TEST(GeneratePluginSource, ChatCommandMatchesGolden)
+// A golden file added to tests/golden/ and not to the list, or to the list
+// and not to the folder, is one no test reads and no fuzzer starts from.
+TEST(GoldenFolder, HoldsTheFilesOfTheListAndNoOthers)
 {
-    expectMatchesGolden(savedBytes(generatePluginSource(chatCommandDefinition())), QStringLiteral("chat_command.sma"));
+    QStringList listed;
+    for (const GoldenCase& golden : goldenCases())
+        listed.append(golden.fileName());
+    listed.sort();
+    EXPECT_EQ(goldenFolderFiles(), listed);
 }
 
 // A word the window refuses never reaches the plugin, whatever a

@@ -93,8 +93,10 @@ private:
 // was typed, Create and Save after opening write the bytes that were opened.
 TEST(ReadPluginSource, ReadsBackEverySavedPluginToTheSameBytes)
 {
-    std::vector<MenuDefinition> definitions{MenuDefinition(), everyAbilityDefinition(), flagTDefinition(),
-                                            chatCommandDefinition()};
+    std::vector<MenuDefinition> definitions;
+    for (const GoldenCase& golden : goldenCasesOfThisProgram())
+        definitions.push_back(golden.definition);
+    const std::size_t goldenCount = definitions.size();
     HostileTexts hostile(20);
     for (int i = 0; i < 300; ++i)
         definitions.push_back(hostile.definition());
@@ -107,7 +109,7 @@ TEST(ReadPluginSource, ReadsBackEverySavedPluginToTheSameBytes)
         // writer's without the disk's waits.
         QByteArray saved = pluginFileBytes(lines);
         MenuDefinition read;
-        if (i < 4) {
+        if (i < goldenCount) {
             savePluginSource(lines, path);
             ASSERT_EQ(fileContents(path), saved);
             read = readPluginSourceFile(path);
@@ -254,13 +256,27 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReadDesignPlugin,
                                          DesignCase{"FlagT", flagTDefinition()}),
                          [](const testing::TestParamInfo<DesignCase>& info) { return std::string(info.param.name); });
 
-// The design's layout, pinned so that its table can be read against the
-// design line by line.
-TEST(DesignPluginSource, EveryAbilityMatchesGolden)
+class ReadGoldenPlugin : public testing::TestWithParam<GoldenCase> {};
+
+// Every golden file, the reader fuzzer's seeds among them, opens as the menu
+// it was made of, in its form, with its line ends as written and as git or
+// an upload may leave them.
+TEST_P(ReadGoldenPlugin, GivesTheDefinitionItWasMadeOf)
 {
-    expectMatchesGolden(designFileBytes(designPluginSource(everyAbilityDefinition())),
-                        QStringLiteral("design_every_ability.sma"));
+    const GoldenCase& golden = GetParam();
+    const QString path = goldenFilePath(golden.fileName());
+    EXPECT_EQ(readPluginSourceFile(path), golden.definition);
+    const QByteArray bytes = fileContents(path);
+    for (const QByteArray& file : {bytes, withLfEnds(bytes)}) {
+        const PluginSourceReading reading = readPluginSource(file);
+        ASSERT_TRUE(reading.definition) << reading.reason.toStdString();
+        EXPECT_EQ(reading.form, golden.form);
+        EXPECT_EQ(*reading.definition, golden.definition);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Golden, ReadGoldenPlugin, testing::ValuesIn(goldenCases()),
+                         [](const testing::TestParamInfo<GoldenCase>& info) { return goldenTestName(info.param); });
 
 // No plugin is refused for its lines: those with the most of them, of
 // either form, a chat command's lines included, read back.

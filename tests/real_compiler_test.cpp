@@ -134,10 +134,9 @@ MenuDefinition randomDefinition(std::mt19937& random)
 
 std::vector<Plugin> pluginsToCompile()
 {
-    std::vector<Plugin> plugins = {{"golden_untouched_definition", MenuDefinition()},
-                                   {"golden_every_ability", everyAbilityDefinition()},
-                                   {"golden_flag_t", flagTDefinition()},
-                                   {"golden_chat_command", chatCommandDefinition()}};
+    std::vector<Plugin> plugins;
+    for (const GoldenCase& golden : goldenCasesOfThisProgram())
+        plugins.push_back({QStringLiteral("golden_") + QString::fromLatin1(golden.name), golden.definition});
     // Every flag the window offers, and every odd chat command, in a plugin
     // of its own each but for the first.
     for (std::size_t i = 0; i < accessFlags().size(); ++i) {

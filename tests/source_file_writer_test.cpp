@@ -2,6 +2,7 @@
 
 #include "writer_io.h"
 
+#include "failing_io.h"
 #include "files.h"
 #include "qt_printers.h"
 
@@ -15,10 +16,6 @@
 
 #include <cerrno>
 #include <sstream>
-
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-#endif
 
 namespace {
 
@@ -140,100 +137,6 @@ TEST_F(SavePluginSource, ExpandsARelativePathInTheMessage)
     QDir::setCurrent(previous);
 }
 
-enum class Call { CreateTemporary, KeepAccessRights, Write, Sync, Close, Replace };
-constexpr int kCallKinds = 6;
-
-void PrintTo(Call call, std::ostream* os)
-{
-    constexpr const char* kNames[kCallKinds] = {"CreateTemporary", "KeepAccessRights", "Write",
-                                                "Sync",            "Close",            "Replace"};
-    *os << kNames[int(call)];
-}
-
-// The error with which Windows's ReplaceFileW says that it moved the file
-// replaced to the backup name but could not put the new one in its place.
-#ifdef Q_OS_WIN
-constexpr int kMovedAsideError = ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
-#else
-constexpr int kMovedAsideError = EIO;
-#endif
-
-// The system's own calls, except that the `failAt`-th call (from 0) of the
-// `failing` kind fails with EIO, and with `removalFails` every removal too,
-// which then leaves the file. A write takes at most `writeLimit` bytes at a
-// time, as a write may; with a limit of 0 it makes no progress at all.
-// replaceAsWindowsDoes() makes a replace over a file move it to a backup name
-// first, on every system, as ReplaceFileW does.
-class FaultyIo : public WriterIo {
-public:
-    FaultyIo(Call failing, int failAt, qint64 writeLimit, bool removalFails = false)
-        : failing_(failing), failAt_(failAt), writeLimit_(writeLimit), removalFails_(removalFails)
-    {
-    }
-
-    // A failing replace fails after the move aside, with kMovedAsideError;
-    // with `moveFails`, moving the old file back fails too.
-    void replaceAsWindowsDoes(bool moveFails)
-    {
-        replacesAside_ = true;
-        moveFails_ = moveFails;
-    }
-
-    Temporary createTemporary(const QString& folder, const QString& like) override
-    {
-        return fails(Call::CreateTemporary) ? Temporary{EIO, {}, {}} : real_.createTemporary(folder, like);
-    }
-    int keepAccessRights(Handle handle, const QString& like) override
-    {
-        return fails(Call::KeepAccessRights) ? EIO : real_.keepAccessRights(handle, like);
-    }
-    int write(Handle handle, const char* data, qint64 size, qint64& written) override
-    {
-        if (fails(Call::Write))
-            return EIO;
-        if (writeLimit_ == 0) {
-            written = 0;
-            return 0;
-        }
-        return real_.write(handle, data, qMin(size, writeLimit_), written);
-    }
-    int sync(Handle handle) override { return fails(Call::Sync) ? EIO : real_.sync(handle); }
-    // The descriptor is released even when close reports an error.
-    int close(Handle handle) override
-    {
-        const int error = real_.close(handle);
-        return fails(Call::Close) ? EIO : error;
-    }
-    Replacement replace(const QString& from, const QString& to) override
-    {
-        if (!replacesAside_ || !QFileInfo(to).isFile())
-            return fails(Call::Replace) ? Replacement{EIO, {}} : real_.replace(from, to);
-        const QString backup = backupPath(to);
-        if (const int error = real_.move(to, backup))
-            return {error, {}};
-        if (fails(Call::Replace))
-            return {kMovedAsideError, backup};
-        return {real_.move(from, to), backup};
-    }
-    int move(const QString& from, const QString& to) override { return moveFails_ ? EIO : real_.move(from, to); }
-    int remove(const QString& path) override { return removalFails_ ? EIO : real_.remove(path); }
-
-    // Whether the failing call was reached.
-    bool failed() const { return calls_[int(failing_)] > failAt_; }
-
-private:
-    bool fails(Call call) { return call == failing_ && calls_[int(call)]++ == failAt_; }
-
-    WriterIo& real_ = systemWriterIo();
-    Call failing_;
-    int failAt_;
-    qint64 writeLimit_;
-    bool removalFails_;
-    bool replacesAside_ = false;
-    bool moveFails_ = false;
-    int calls_[kCallKinds] = {};
-};
-
 class SavePluginSourceFault : public SavePluginSource, public testing::WithParamInterface<Call> {};
 
 // Each call of the kind fails in turn, at every position it is made in a save
@@ -256,7 +159,10 @@ TEST_P(SavePluginSourceFault, AnyFailingCallReportsAndKeepsThePreviousFile)
         bool reached = false;
         for (const bool removalFails : {false, true}) {
             SCOPED_TRACE(testing::Message() << "failing call " << position << (removalFails ? ", removal too" : ""));
-            FaultyIo io(call, position, 20000, removalFails);
+            FailingIo io(call, position);
+            io.limitWrites(20000);
+            if (removalFails)
+                io.failEveryRemoval();
             QString message;
             try {
                 savePluginSource(lines, path("a.sma"), io);
@@ -321,8 +227,12 @@ TEST_P(SavePluginSourceAsideFault, LeavesThePreviousFileWhereTheMessageSays)
     const AsideFault fault = GetParam();
     const QByteArray previous = "previous";
     writeFile(path("a.sma"), previous);
-    FaultyIo io(Call::Replace, fault.replaceFails ? 0 : 1, 1 << 20, fault.removalFails);
-    io.replaceAsWindowsDoes(fault.moveBackFails);
+    FailingIo io(Call::Replace, fault.replaceFails ? 0 : 1);
+    io.replaceAsWindowsDoes();
+    if (fault.moveBackFails)
+        io.failEveryMove();
+    if (fault.removalFails)
+        io.failEveryRemoval();
     QString message;
     bool saved = true;
     try {
@@ -388,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SavePluginSource, WriteThatMakesNoProgressIsAWriteError)
 {
     writeFile(path("a.sma"), "previous");
-    FaultyIo io(Call::Sync, 1, 0);
+    FailingIo io(Call::Sync, 1);
+    io.limitWrites(0);
     try {
         savePluginSource({"line"}, path("a.sma"), io);
         FAIL() << "no error";

@@ -31,11 +31,6 @@ constexpr int kOutputLines = 5;
 const QString kCompileText = QStringLiteral("Компилировать");
 const QString kCancelText = QStringLiteral("Отменить");
 
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(QDir::cleanPath(path));
-}
-
 // A long folder path loses its middle, not its end, where the row is
 // narrow; the whole text is its tooltip and accessible name. (QLabel only
 // cuts.)
