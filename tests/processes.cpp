@@ -4,8 +4,8 @@
 #include <windows.h>
 #include <tlhelp32.h>
 #elif defined(Q_OS_MACOS)
-#include <sys/sysctl.h>
 #include <sys/types.h>
+#include <sys/sysctl.h>
 #else
 #include <QDir>
 #include <QFile>
