@@ -166,13 +166,14 @@ windows_compilers() {
 # The Windows tests, each a Windows program in Wine, in a Wine prefix of
 # their own in the build tree (tools/windows/wine-run makes it on first use).
 # Wine's server and the services it starts with its first program outlive
-# that program, holding its output open: the test that started them would
-# last, for ctest, until they end, and the next test would start them again.
-# So they are started here, apart from any test, and kept for the whole
-# suite.
+# that program: started by a test, they would start again for the next one,
+# and they hold the output file wine-run gives that test. So they are started
+# here, apart from any test, and kept for the whole suite.
 windows_test() {
     export WINEPREFIX=${WINEPREFIX:-$PWD/build-windows/wine}
-    local status=0
+    local status=0 kept left
+    # A server kept by a run that was cut short would never let -w return.
+    wineserver -k 2>/dev/null || true
     # A first program makes the prefix if need be; a server that is running
     # cannot be made to stay, so that program's is waited out. The server
     # started then stays, and the next program starts the services.
@@ -180,9 +181,31 @@ windows_test() {
     wineserver -w
     wineserver -p </dev/null >/dev/null 2>&1
     tools/windows/wine-run --no-runtime cmd /c exit </dev/null >/dev/null 2>&1
+    kept=$(tools/windows/wine-processes)
     ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)" || status=$?
+    left=$(wine_left_running "$kept")
+    if [ -n "$left" ]; then
+        echo "The Windows tests left these Wine processes running (Linux process id, command line):" >&2
+        printf '%s\n' "$left" | sed 's/^/    /' >&2
+        status=1
+    fi
     wineserver -k 2>/dev/null || true
     return "$status"
+}
+
+# wine_left_running KEPT: the Wine processes of WINEPREFIX that are not among
+# KEPT (a listing of tools/windows/wine-processes), once they have had 30
+# seconds to end. Wine's desktop (explorer.exe /desktop), which a test's
+# window starts, ends by itself about a second after the last program on it;
+# a console host or a program that outlives its test never does.
+wine_left_running() {
+    local left _
+    for _ in $(seq 60); do
+        left=$(tools/windows/wine-processes | grep -vxF -e "$1" || true)
+        [ -z "$left" ] && return
+        sleep 0.5
+    done
+    printf '%s\n' "$left"
 }
 
 # The Windows suite as part of every test run. Without a Qt for MinGW it is

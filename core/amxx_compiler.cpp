@@ -327,6 +327,20 @@ void AmxxCompiler::start(Job job, const AmxxFolder& folder, const QStringList& a
                        libraryPath.isEmpty() ? folder.scripting : folder.scripting + u':' + libraryPath);
 #endif
     process_->setProcessEnvironment(environment);
+#ifdef Q_OS_WIN
+    // Without a console of its own, the compiler writes to the pipes that Qt
+    // hands it in STARTUPINFO all the same, and reads its key from the closed
+    // input pipe; it asks the console nothing. Qt starts it from a program
+    // without a console with CREATE_NO_WINDOW, for which Windows makes a hidden
+    // console and Wine (8.0) a console host of its own: a host that never ends
+    // when the compiler is stopped in its first tens of milliseconds, keeping
+    // open the output the program was started with. CREATE_NO_WINDOW is
+    // ignored beside DETACHED_PROCESS, and dropped so the flags say what is
+    // meant.
+    process_->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
+        arguments->flags = (arguments->flags & ~DWORD(CREATE_NO_WINDOW)) | DETACHED_PROCESS;
+    });
+#endif
     // Decoded whole at the end, so that no character is split between reads.
     connect(process_, &QProcess::readyRead, this, [this] { outputBytes_ += process_->readAll(); });
     connect(process_, &QProcess::finished, this, [this] {

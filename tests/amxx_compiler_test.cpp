@@ -10,11 +10,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
+#include <numeric>
 
 namespace {
 
@@ -196,6 +198,24 @@ TEST_F(CompileFault, ErrorsInTheOutputAreShownInFullWithTheirLineNumbers)
     failure();
     EXPECT_TRUE(output.contains("vip.sma(12) : error 017: undefined symbol \"vip_menu\"")) << output.toStdString();
     EXPECT_TRUE(output.contains("vip.sma(40) : warning 217: loose indentation")) << output.toStdString();
+}
+
+// The compiler's two streams come as one, each line whole and in the order
+// written, past what a pipe holds at once.
+TEST_F(CompileFault, OutputOfBothStreamsIsReadWholeInTheOrderWritten)
+{
+    server.setFakeMode(QStringLiteral("warnings-on-both-streams"));
+    EXPECT_EQ(failure(), QString());
+    static const QRegularExpression warning(QStringLiteral(R"(^vip\.sma\((\d+)\) : warning 217: loose indentation\r?$)"),
+                                            QRegularExpression::MultilineOption);
+    QList<int> lines;
+    for (QRegularExpressionMatchIterator it = warning.globalMatch(output); it.hasNext();)
+        lines << it.next().captured(1).toInt();
+    QList<int> written(3000);
+    std::iota(written.begin(), written.end(), 1);
+    EXPECT_EQ(lines, written);
+    EXPECT_TRUE(output.endsWith(QStringLiteral("Done.\n")) || output.endsWith(QStringLiteral("Done.\r\n")))
+        << output.right(200).toStdString();
 }
 
 // A file system that refuses to put a finished file in place, as a full

@@ -3,11 +3,14 @@
 #include "design_plugin_source.h"
 #include "files.h"
 #include "plugin_source_generator.h"
+#include "processes.h"
 #include "qt_printers.h"
 #include "server_folder.h"
 #include "window_fixture.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,6 +19,11 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -300,5 +308,84 @@ TEST_P(CompileCancel, BusyUntilCancelledAndThePreviousPluginStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CompileCancel, testing::Values("button", "Escape"));
+
+bool listedIn(qint64 id, const std::vector<qint64>& ids)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+std::vector<qint64> idsOf(const std::vector<ProcessEntry>& processes)
+{
+    std::vector<qint64> ids;
+    for (const ProcessEntry& process : processes)
+        ids.push_back(process.id);
+    return ids;
+}
+
+// The processes this one started that were not running at `before`.
+std::vector<qint64> startedSince(const std::vector<qint64>& before)
+{
+    std::vector<qint64> started;
+    for (const ProcessEntry& process : runningProcesses()) {
+        if (process.parent == QCoreApplication::applicationPid() && !listedIn(process.id, before))
+            started.push_back(process.id);
+    }
+    return started;
+}
+
+// What is left, once `patience` is over, of the processes `started` and of
+// the ones they or this process started since `before`: each as its name
+// and id. A console host that Wine starts for a program is that program's
+// child.
+QStringList leftBehind(const std::vector<qint64>& before, const std::vector<qint64>& started,
+                       std::chrono::milliseconds patience)
+{
+    const QDeadlineTimer deadline(patience);
+    for (;;) {
+        QStringList left;
+        for (const ProcessEntry& process : runningProcesses()) {
+            if (listedIn(process.id, before))
+                continue;
+            if (listedIn(process.id, started) || listedIn(process.parent, started) ||
+                process.parent == QCoreApplication::applicationPid())
+                left << QStringLiteral("%1 (%2)").arg(process.name).arg(process.id);
+        }
+        if (left.isEmpty() || deadline.hasExpired())
+            return left;
+        QThread::msleep(50);
+    }
+}
+
+// Stop pressed as Compile starts the compiler, or a few tens of milliseconds
+// later: nothing of that compile keeps running, neither the compiler nor a
+// console host of its own. Wine 8 gives a console program started without a
+// console a host of its own, which never ends when the program is killed
+// while it starts, and keeps open the output its starter was given.
+class CompileStoppedAsItStarts : public CompilePanelTest, public testing::WithParamInterface<int> {};
+
+TEST_P(CompileStoppedAsItStarts, LeavesNoProcessBehind)
+{
+    server.setFakeMode("hang");
+    saveAs(server.path("scripting/vip.sma"));
+    const std::vector<qint64> before = idsOf(runningProcesses());
+    click("CompileButton");
+    ASSERT_TRUE(panel()->isCompiling());
+    const std::vector<qint64> started = startedSince(before);
+    ASSERT_FALSE(started.empty()) << "no compiler among the processes started";
+
+    compileBy([this] {
+        if (GetParam() == 0)
+            click("CompileButton");
+        else
+            QTimer::singleShot(GetParam(), &form, [this] { click("CompileButton"); });
+    });
+    EXPECT_EQ(resultLine()->text(), QStringLiteral("Не скомпилировано ") + native(server.path("scripting/vip.sma")) +
+                                        QStringLiteral(": Компиляция отменена. Прежний .amxx не тронут"));
+    // Time for a host that does end to end, under load too.
+    EXPECT_EQ(leftBehind(before, started, std::chrono::seconds(5)), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(MillisecondsLater, CompileStoppedAsItStarts, testing::Values(0, 15, 30, 45, 60, 90),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
 
 } // namespace

@@ -94,6 +94,20 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::hours(1));
         return 0;
     }
+    if (mode == "warnings-on-both-streams") {
+        // A warning for each of many lines, on standard output and standard
+        // error in turn, each written out before the next.
+        for (int line = 1; line <= 3000; ++line) {
+            std::FILE* stream = line % 2 ? stdout : stderr;
+            std::fprintf(stream, "%s(%d) : warning 217: loose indentation\n", source, line);
+            std::fflush(stream);
+        }
+        if (!output)
+            return 1;
+        std::ofstream(output, std::ios::binary) << "new plugin";
+        std::printf("Done.\n");
+        return 0;
+    }
     if (mode == "nothing") {
         std::printf("Done.\n");
         return 0;
