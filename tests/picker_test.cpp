@@ -1,5 +1,6 @@
 #include "picker.h"
 
+#include "accessible_events.h"
 #include "menu_definition.h"
 #include "qt_printers.h"
 
@@ -223,6 +224,27 @@ TEST_F(PickerTest, CaretMovedAfterAnEntryFoundInsideKeepsItsText)
     typeText(&picker, "x");
     EXPECT_EQ(picker.currentText(), u"weapon_ump45x");
     EXPECT_EQ(picker.currentIndex(), -1);
+}
+
+// Orca 43 speaks the text a change puts in that was not typed, and then
+// what is selected: so a reader hears each entry found inside as it is
+// found.
+TEST_F(PickerTest, TellsAScreenReaderEachEntryFoundInside)
+{
+    for (const auto& [typed, found] : {std::pair{"a", u"weapon_awp"}, std::pair{"k", u"weapon_ak47"}}) {
+        AccessibleEvents events;
+        typeText(&picker, typed);
+        const auto told = std::find_if(events.events.begin(), events.events.end(), [&](const auto& event) {
+            return event.object == edit() && event.inserted == found;
+        });
+        EXPECT_NE(told, events.events.end()) << typed;
+        EXPECT_GE(events.indexOf(QAccessible::TextSelectionChanged, edit(), int(told - events.events.begin())), 0);
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit())->textInterface();
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        EXPECT_EQ(text->text(start, end), found) << typed;
+    }
 }
 
 TEST_F(PickerTest, TextCutBackToAnEntrySelectsIt)
