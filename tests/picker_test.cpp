@@ -226,24 +226,28 @@ TEST_F(PickerTest, CaretMovedAfterAnEntryFoundInsideKeepsItsText)
     EXPECT_EQ(picker.currentIndex(), -1);
 }
 
-// Orca 43 speaks the text a change puts in that was not typed, and then
-// what is selected: so a reader hears each entry found inside as it is
-// found.
+// Orca 43 speaks the text a change puts in that was not typed, and what it
+// newly selects: so a reader hears each entry found inside as it is found.
 TEST_F(PickerTest, TellsAScreenReaderEachEntryFoundInside)
 {
-    for (const auto& [typed, found] : {std::pair{"a", u"weapon_awp"}, std::pair{"k", u"weapon_ak47"}}) {
+    struct Key {
+        const char* typed;
+        QString found;
+    };
+    for (const Key& key : {Key{"a", "weapon_awp"}, Key{"k", "weapon_ak47"}}) {
         AccessibleEvents events;
-        typeText(&picker, typed);
+        typeText(&picker, key.typed);
         const auto told = std::find_if(events.events.begin(), events.events.end(), [&](const auto& event) {
-            return event.object == edit() && event.inserted == found;
+            return event.object == edit() && event.inserted == key.found;
         });
-        EXPECT_NE(told, events.events.end()) << typed;
-        EXPECT_GE(events.indexOf(QAccessible::TextSelectionChanged, edit(), int(told - events.events.begin())), 0);
+        EXPECT_NE(told, events.events.end()) << key.typed;
+        EXPECT_GE(events.indexOf(QAccessible::TextSelectionChanged, edit(), int(told - events.events.begin())), 0)
+            << key.typed;
         QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit())->textInterface();
         int start = -1;
         int end = -1;
         text->selection(0, &start, &end);
-        EXPECT_EQ(text->text(start, end), found) << typed;
+        EXPECT_EQ(text->text(start, end), key.found) << key.typed;
     }
 }
 
