@@ -59,12 +59,13 @@ qsizetype sharedBeginning(const QStringList& items)
 {
     if (items.size() < 2)
         return 0;
-    const QString first = items.front().toCaseFolded();
+    // Character by character, so that the length counts the entries' own
+    // characters: folding a whole text may change its length.
+    const QString& first = items.front();
     qsizetype length = first.size();
     for (const QString& item : items) {
-        const QString folded = item.toCaseFolded();
         qsizetype same = 0;
-        while (same < length && same < folded.size() && folded[same] == first[same])
+        while (same < length && same < item.size() && item[same].toCaseFolded() == first[same].toCaseFolded())
             ++same;
         length = same;
     }

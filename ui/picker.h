@@ -18,8 +18,9 @@ class QUndoStack;
 // whose rest contains it ("ak47", "m3"). The whole entry is then shown and
 // highlighted, and typing on searches again with the typed text one longer;
 // Backspace or Delete takes the completion back, leaving the typed text with
-// nothing selected. A list with no shared beginning (the abilities)
-// completes by beginnings only.
+// nothing selected; moving the caret keeps the entry's text, to be edited as
+// any text. A list with no shared beginning (the abilities) completes by
+// beginnings only.
 //
 // The completed text takes the entry's own spelling, typed part included:
 // the text is what gets generated, and weapon entity names are
@@ -76,8 +77,8 @@ private:
     // (to the entry's text, or empty for none), and that clears the edit's
     // own undo history; so the picker keeps its own.
     QUndoStack* history_;
-    // The entries' shared beginning, letter case ignored; empty when they
-    // have none, and then only beginnings are completed.
+    // The length of the entries' shared beginning, letter case ignored; 0
+    // when they share none, and then only beginnings are completed.
     qsizetype sharedBeginning_ = 0;
     // State::sought of what is shown.
     QString sought_;
