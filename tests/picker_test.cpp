@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QVBoxLayout>
 #include "key_input.h"
 
 #include <QTest>
@@ -354,7 +355,11 @@ TEST_F(PickerTest, WheelChangesTheEntryOnlyWithTheFocus)
     QWidget window;
     Picker inner(weaponListTexts(), kPickerPrompt, &window);
     QLineEdit elsewhere(&window);
-    inner.move(0, 40);
+    // The window holds the whole picker, as wide as its longest entry, so
+    // that the wheel turned over it reaches it.
+    QVBoxLayout layout(&window);
+    layout.addWidget(&elsewhere);
+    layout.addWidget(&inner);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     elsewhere.setFocus();
