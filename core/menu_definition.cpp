@@ -63,10 +63,10 @@ static_assert(
 // The design's thirteen keep their positions; after them the rest of
 // Counter-Strike 1.6's weapons, as its buy menu orders them: pistols,
 // shotguns, sub-machine guns, rifles, grenades; where the two teams' menus
-// differ, the terrorists' first. Not weapon_c4: the game lets
-// plant only a bomb it handed out itself or saw picked up, so one given by
-// give_item cannot be planted (cstrike.inc, cs_set_user_plant), and the
-// plugin's one line per weapon cannot make it plantable.
+// differ, the terrorists' first. Not weapon_c4: the game lets plant only a
+// bomb it handed out itself or saw picked up, so one given by give_item
+// cannot be planted (cstrike.inc, cs_set_user_plant), and the plugin's one
+// line per weapon cannot make it plantable.
 constexpr std::array<QStringView, 29> kWeapons = {
     u"weapon_shield", u"weapon_scout", u"weapon_galil",  u"weapon_glock18", u"weapon_awp",
     u"weapon_ak47",   u"weapon_knife", u"weapon_p90",    u"weapon_deagle",  u"weapon_mp5navy",
