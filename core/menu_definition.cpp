@@ -60,10 +60,24 @@ static_assert(
     }(),
     "row i of the ability table must hold the ability at list position i");
 
-constexpr std::array<QStringView, 13> kWeapons = {
-    u"weapon_shield", u"weapon_scout",  u"weapon_galil",   u"weapon_glock18", u"weapon_awp",
-    u"weapon_ak47",   u"weapon_knife",  u"weapon_p90",     u"weapon_deagle",  u"weapon_mp5navy",
-    u"weapon_m249",   u"weapon_m4a1",   u"weapon_elite",
+// The design's thirteen keep their positions; after them the rest of
+// Counter-Strike 1.6's weapons, as its buy menu orders them: pistols,
+// shotguns, sub-machine guns, rifles, grenades; where the two teams' menus
+// differ, the terrorists' first. Not weapon_c4: the game lets plant only a
+// bomb it handed out itself or saw picked up, so one given by give_item
+// cannot be planted (cstrike.inc, cs_set_user_plant), and the plugin's one
+// line per weapon cannot make it plantable.
+constexpr std::array<QStringView, 29> kWeapons = {
+    u"weapon_shield", u"weapon_scout", u"weapon_galil",  u"weapon_glock18", u"weapon_awp",
+    u"weapon_ak47",   u"weapon_knife", u"weapon_p90",    u"weapon_deagle",  u"weapon_mp5navy",
+    u"weapon_m249",   u"weapon_m4a1",  u"weapon_elite",
+    // Pistols and shotguns.
+    u"weapon_usp", u"weapon_p228", u"weapon_fiveseven", u"weapon_m3", u"weapon_xm1014",
+    // Sub-machine guns and rifles.
+    u"weapon_mac10", u"weapon_tmp", u"weapon_ump45", u"weapon_famas", u"weapon_sg552", u"weapon_aug",
+    u"weapon_g3sg1", u"weapon_sg550",
+    // Grenades.
+    u"weapon_hegrenade", u"weapon_flashbang", u"weapon_smokegrenade",
 };
 
 const AbilityRow* rowOf(Ability ability)

@@ -48,6 +48,8 @@ QStringList abilityActionLines(Ability ability);
 QStringList abilityListTexts();
 
 // Game entity names, emitted unchanged; the weapon picker's items in order.
+// No name begins with another, letter case ignored, so that in the picker,
+// which selects the entry its text spells, a name cut short selects none.
 std::span<const QStringView> weaponNames();
 QStringList weaponListTexts();
 

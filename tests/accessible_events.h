@@ -25,6 +25,8 @@ public:
         QObject* object;
         QAccessible::Role role;
         QString name;
+        // The text a text change puts in, as a bridge sends it on.
+        QString inserted;
     };
 
     AccessibleEvents() : platform_(QGuiApplicationPrivate::platformIntegration()->accessibility())
@@ -71,9 +73,14 @@ private:
     static void record(QAccessibleEvent* event)
     {
         QAccessibleInterface* iface = event->accessibleInterface();
+        QString inserted;
+        if (event->type() == QAccessible::TextUpdated)
+            inserted = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
+        else if (event->type() == QAccessible::TextInserted)
+            inserted = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
         current_->events.push_back({event->type(), iface ? iface->object() : event->object(),
                                     iface ? iface->role() : QAccessible::NoRole,
-                                    iface ? iface->text(QAccessible::Name) : QString()});
+                                    iface ? iface->text(QAccessible::Name) : QString(), inserted});
     }
 
     static inline AccessibleEvents* current_ = nullptr;

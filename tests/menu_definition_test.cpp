@@ -73,17 +73,24 @@ TEST(AbilityCatalogue, PositionsOutsideTheListAreNoAbility)
     EXPECT_EQ(abilityListTexts().size(), kAbilityCount);
 }
 
-TEST(WeaponCatalogue, ListsTheThirteenEntityNamesInPickerOrder)
+// The design's thirteen first, where they always were, then the game's other
+// weapons; every name the entity give_item makes (RealCompiler checks them
+// against AMX Mod X's own list).
+TEST(WeaponCatalogue, ListsTheDesignsThirteenFirstThenTheGamesOtherWeapons)
 {
-    const QStringList expected = {"weapon_shield", "weapon_scout",  "weapon_galil",   "weapon_glock18",
-                                  "weapon_awp",    "weapon_ak47",   "weapon_knife",   "weapon_p90",
-                                  "weapon_deagle", "weapon_mp5navy", "weapon_m249",   "weapon_m4a1",
-                                  "weapon_elite"};
+    const QStringList design = {"weapon_shield", "weapon_scout",  "weapon_galil",   "weapon_glock18",
+                                "weapon_awp",    "weapon_ak47",   "weapon_knife",   "weapon_p90",
+                                "weapon_deagle", "weapon_mp5navy", "weapon_m249",   "weapon_m4a1",
+                                "weapon_elite"};
+    const QStringList added = {"weapon_usp",    "weapon_p228",      "weapon_fiveseven", "weapon_m3",
+                               "weapon_xm1014", "weapon_mac10",     "weapon_tmp",       "weapon_ump45",
+                               "weapon_famas",  "weapon_sg552",     "weapon_aug",       "weapon_g3sg1",
+                               "weapon_sg550",  "weapon_hegrenade", "weapon_flashbang", "weapon_smokegrenade"};
     QStringList viewed;
     for (QStringView name : weaponNames())
         viewed.append(name.toString());
-    EXPECT_EQ(viewed, expected);
-    EXPECT_EQ(weaponListTexts(), expected);
+    EXPECT_EQ(viewed, design + added);
+    EXPECT_EQ(weaponListTexts(), design + added);
 }
 
 } // namespace

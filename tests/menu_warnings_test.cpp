@@ -94,7 +94,7 @@ TEST(MenuWarnings, RoundsOfAnEntryWithAnAbilityAndAWeaponOutsideTheList)
     definition.entries[0].rounds = QStringLiteral("-1"); // no ability: nothing locks
     definition.entries[2].ability = Ability::Money;
     definition.entries[2].rounds = QStringLiteral("1.5");
-    weapons[2] = QStringLiteral("weapon_famas");
+    weapons[2] = QStringLiteral("weapon_c4");
     weapons[4] = QStringLiteral("weapon_awp");
     definition.entries[4].weapon = weapons[4];
     weapons[5] = QString(); // cleared: shows no weapon and gives none

@@ -1,5 +1,6 @@
 #include "picker.h"
 
+#include "accessible_events.h"
 #include "menu_definition.h"
 #include "qt_printers.h"
 
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QVBoxLayout>
 #include "key_input.h"
 
 #include <QTest>
@@ -36,7 +38,7 @@ TEST_F(PickerTest, StartsWithThePromptAndNothingSelected)
 {
     EXPECT_EQ(picker.currentText(), u"Выберите");
     EXPECT_EQ(picker.currentIndex(), -1);
-    EXPECT_EQ(picker.count(), 13);
+    EXPECT_EQ(picker.count(), weaponListTexts().size());
     EXPECT_EQ(picker.maxVisibleItems(), 8);
 }
 
@@ -63,7 +65,9 @@ void PrintTo(const Typing& t, std::ostream* os) { *os << t.name; }
 
 class PickerTyping : public PickerTest, public testing::WithParamInterface<Typing> {};
 
-TEST_P(PickerTyping, CompletesToTheFirstEntryThatBeginsWithTheText)
+// To the first entry that begins with the typed text, else to the first
+// found inside by it.
+TEST_P(PickerTyping, CompletesTheTypedText)
 {
     typeText(&picker, GetParam().typed);
     EXPECT_EQ(picker.currentText(), GetParam().shown);
@@ -79,8 +83,49 @@ INSTANTIATE_TEST_SUITE_P(
                     // The entry's own spelling: entity names are case-sensitive.
                     Typing{"LetterCaseIgnored", "WEAPON_AK", "weapon_ak47", "47", 5},
                     Typing{"WholeEntry", "weapon_m4a1", "weapon_m4a1", "", 11},
-                    Typing{"NoEntryBeginsSo", "weapon_x", "weapon_x", "", -1},
-                    Typing{"TextBeyondAnEntry", "weapon_awpz", "weapon_awpz", "", -1}),
+                    Typing{"NoEntryBeginsSo", "weapon_z", "weapon_z", "", -1},
+                    Typing{"TextBeyondAnEntry", "weapon_awpz", "weapon_awpz", "", -1},
+                    // Every entry contains "w", but the shared beginning is
+                    // searched only as a beginning.
+                    Typing{"BeginningBeforeInside", "w", "weapon_shield", "eapon_shield", 0},
+                    Typing{"FoundInside", "ak47", "weapon_ak47", "weapon_ak47", 5},
+                    Typing{"AddedWeaponFoundInside", "m3", "weapon_m3", "weapon_m3", 16},
+                    // galil comes first and contains "a"; awp begins with it.
+                    Typing{"RestBeginningBeforeRestContaining", "a", "weapon_awp", "weapon_awp", 4},
+                    Typing{"FoundInsideByItsEnd", "47", "weapon_ak47", "weapon_ak47", 5},
+                    // hegrenade comes before smokegrenade.
+                    Typing{"FirstContainingInListOrder", "nade", "weapon_hegrenade", "weapon_hegrenade", 26},
+                    Typing{"InsideLetterCaseIgnored", "AWP", "weapon_awp", "weapon_awp", 4},
+                    // "apon" lies inside the shared beginning only.
+                    Typing{"NotInTheSharedBeginning", "apon", "apon", "", -1},
+                    Typing{"NoEntryContainsIt", "zz", "zz", "", -1},
+                    Typing{"TypedOnPastAnEntryFoundInside", "ak47x", "ak47x", "", -1}),
+    [](const testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
+
+// The abilities share no beginning, so their picker completes by beginnings
+// only, as the design has it.
+class AbilityPickerTyping : public testing::TestWithParam<Typing> {};
+
+TEST_P(AbilityPickerTyping, CompletesOnlyTheBeginningOfAnEntry)
+{
+    Picker abilities(abilityListTexts(), kPickerPrompt);
+    abilities.show();
+    abilities.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&abilities));
+    abilities.lineEdit()->selectAll();
+    typeText(&abilities, GetParam().typed);
+    EXPECT_EQ(abilities.currentText(), GetParam().shown);
+    EXPECT_EQ(abilities.lineEdit()->selectedText(), GetParam().highlighted);
+    EXPECT_EQ(abilities.currentIndex(), GetParam().selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AbilityPickerTyping,
+    testing::Values(Typing{"FirstOfTwo", "Взять", "Взять 16000$", " 16000$", 1},
+                    Typing{"TypingOnNarrows", "взять н", "Взять набор гранат", "абор гранат", 2},
+                    Typing{"WordInside", "шаги", "шаги", "", -1},
+                    Typing{"NumberInside", "16000", "16000", "", -1},
+                    Typing{"LatinInside", "clip", "clip", "", -1}),
     [](const testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
 
 TEST_F(PickerTest, CompletesCyrillicEntriesIgnoringCase)
@@ -111,6 +156,100 @@ TEST_F(PickerTest, BackspaceDeletesTheHighlightAndLeavesNothingSelected)
     typeText(&picker, "e");
     EXPECT_EQ(picker.currentText(), u"weapon_elite");
     EXPECT_EQ(picker.currentIndex(), 12);
+}
+
+class PickerTakingBack : public PickerTest, public testing::WithParamInterface<Qt::Key> {};
+
+// Backspace or Delete after an entry found inside leaves what was typed, as
+// they leave it after a completed beginning; typing on searches again.
+TEST_P(PickerTakingBack, LeavesTheTypedTextWithNothingSelected)
+{
+    typeText(&picker, "ak47");
+    ASSERT_EQ(picker.currentIndex(), 5);
+
+    QTest::keyClick(&picker, GetParam());
+    EXPECT_EQ(picker.currentText(), u"ak47");
+    EXPECT_EQ(edit()->selectedText(), u"");
+    EXPECT_EQ(edit()->cursorPosition(), 4);
+    EXPECT_EQ(picker.currentIndex(), -1);
+
+    QTest::keyClick(&picker, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(picker.currentText(), u"weapon_ak47");
+    EXPECT_EQ(edit()->selectedText(), u"weapon_ak47");
+    EXPECT_EQ(picker.currentIndex(), 5);
+    QTest::keyClick(&picker, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(picker.currentText(), u"ak47");
+
+    QTest::keyClick(&picker, Qt::Key_Backspace);
+    EXPECT_EQ(picker.currentText(), u"ak4");
+    typeText(&picker, "7");
+    EXPECT_EQ(picker.currentText(), u"weapon_ak47");
+    EXPECT_EQ(picker.currentIndex(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PickerTakingBack, testing::Values(Qt::Key_Backspace, Qt::Key_Delete),
+                         [](const testing::TestParamInfo<Qt::Key>& info) {
+                             return std::string(info.param == Qt::Key_Backspace ? "Backspace" : "Delete");
+                         });
+
+// The typing that found an entry undoes as one run, and redone, typing on
+// still searches with it.
+TEST_F(PickerTest, UndoAndRedoKeepWhatFoundTheEntry)
+{
+    typeText(&picker, "m3");
+    ASSERT_EQ(picker.currentIndex(), 16);
+
+    QTest::keyClick(&picker, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(picker.currentText(), u"Выберите");
+    EXPECT_EQ(picker.currentIndex(), -1);
+
+    QTest::keyClick(&picker, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(picker.currentText(), u"weapon_m3");
+    EXPECT_EQ(edit()->selectedText(), u"weapon_m3");
+    EXPECT_EQ(picker.currentIndex(), 16);
+
+    typeText(&picker, "x");
+    EXPECT_EQ(picker.currentText(), u"m3x");
+    EXPECT_EQ(picker.currentIndex(), -1);
+}
+
+// Moving the caret takes the entry found as its text: typing then edits it.
+TEST_F(PickerTest, CaretMovedAfterAnEntryFoundInsideKeepsItsText)
+{
+    typeText(&picker, "ump");
+    ASSERT_EQ(picker.currentIndex(), 20);
+
+    QTest::keyClick(&picker, Qt::Key_End);
+    EXPECT_EQ(picker.currentText(), u"weapon_ump45");
+    EXPECT_EQ(picker.currentIndex(), 20);
+    typeText(&picker, "x");
+    EXPECT_EQ(picker.currentText(), u"weapon_ump45x");
+    EXPECT_EQ(picker.currentIndex(), -1);
+}
+
+// Orca 43 speaks the text a change puts in that was not typed, and what it
+// newly selects: so a reader hears each entry found inside as it is found.
+TEST_F(PickerTest, TellsAScreenReaderEachEntryFoundInside)
+{
+    struct Key {
+        const char* typed;
+        QString found;
+    };
+    for (const Key& key : {Key{"a", "weapon_awp"}, Key{"k", "weapon_ak47"}}) {
+        AccessibleEvents events;
+        typeText(&picker, key.typed);
+        const auto told = std::find_if(events.events.begin(), events.events.end(), [&](const auto& event) {
+            return event.object == edit() && event.inserted == key.found;
+        });
+        EXPECT_NE(told, events.events.end()) << key.typed;
+        EXPECT_GE(events.indexOf(QAccessible::TextSelectionChanged, edit(), int(told - events.events.begin())), 0)
+            << key.typed;
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit())->textInterface();
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        EXPECT_EQ(text->text(start, end), key.found) << key.typed;
+    }
 }
 
 TEST_F(PickerTest, TextCutBackToAnEntrySelectsIt)
@@ -216,7 +355,11 @@ TEST_F(PickerTest, WheelChangesTheEntryOnlyWithTheFocus)
     QWidget window;
     Picker inner(weaponListTexts(), kPickerPrompt, &window);
     QLineEdit elsewhere(&window);
-    inner.move(0, 40);
+    // The window holds the whole picker, as wide as its longest entry, so
+    // that the wheel turned over it reaches it.
+    QVBoxLayout layout(&window);
+    layout.addWidget(&elsewhere);
+    layout.addWidget(&inner);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     elsewhere.setFocus();
@@ -251,7 +394,7 @@ TEST_F(PickerTest, TypedTextNeverBecomesAnEntry)
 {
     typeText(&picker, "my_weapon");
     QTest::keyClick(&picker, Qt::Key_Return);
-    EXPECT_EQ(picker.count(), 13);
+    EXPECT_EQ(picker.count(), weaponListTexts().size());
     EXPECT_EQ(picker.currentIndex(), -1);
     EXPECT_EQ(picker.currentText(), u"my_weapon");
 }

@@ -256,6 +256,25 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReadDesignPlugin,
                                          DesignCase{"FlagT", flagTDefinition()}),
                          [](const testing::TestParamInfo<DesignCase>& info) { return std::string(info.param.name); });
 
+// Whichever weapon of the picker an entry gives, with or without an ability,
+// the plugin opens with it again, in either form.
+TEST(ReadPluginSource, OpensEveryWeaponOfThePicker)
+{
+    const auto weapons = weaponNames();
+    for (std::size_t w = 0; w < weapons.size(); ++w) {
+        MenuDefinition definition;
+        MenuEntry& entry = definition.entries[w % kEntryCount];
+        entry.weapon = weapons[w].toString();
+        entry.ability = abilityFromPosition(int(w % (kAbilityCount + 1)) - 1);
+        for (const QByteArray& bytes : {pluginFileBytes(generatePluginSource(definition)),
+                                        designFileBytes(designPluginSource(definition))}) {
+            const PluginSourceReading reading = readPluginSource(bytes);
+            ASSERT_TRUE(reading.definition) << entry.weapon->toStdString() << ": " << reading.reason.toStdString();
+            EXPECT_EQ(*reading.definition, definition) << entry.weapon->toStdString();
+        }
+    }
+}
+
 class ReadGoldenPlugin : public testing::TestWithParam<GoldenCase> {};
 
 // Every golden file, the reader fuzzer's seeds among them, opens as the menu

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -189,6 +193,13 @@ TEST(RealCompiler, GeneratedPluginsCompile)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::vector<Plugin> plugins = pluginsToCompile();
+    QSet<QString> weaponsGiven;
+    for (const Plugin& plugin : plugins)
+        for (const MenuEntry& entry : plugin.definition.entries)
+            if (entry.weapon)
+                weaponsGiven.insert(*entry.weapon);
+    for (QStringView weapon : weaponNames())
+        EXPECT_TRUE(weaponsGiven.contains(weapon.toString())) << "no plugin gives " << weapon.toString().toStdString();
     std::vector<SourceBuffer> sources;
     QStringList paths;
     for (const Plugin& plugin : plugins) {
@@ -206,6 +217,63 @@ TEST(RealCompiler, GeneratedPluginsCompile)
         const QString fileName = plugins[i].name + QStringLiteral(".sma");
         EXPECT_TRUE(results[i].passed) << fileName.toStdString() << " does not compile cleanly:\n"
                                        << messagesWithLines(results[i].messages, fileName, sources[i]).toStdString();
+    }
+}
+
+// The constants by which each version's includes number the weapons the
+// game gives, CSW_P228 (1) to CSW_P90 (30), as entity names: "weapon_" and
+// the constant's name in lower case. A number may have two (CSW_GALI and
+// CSW_GALIL).
+QMap<int, QStringList> amxxWeaponEntities(const QString& includeDir)
+{
+    static const QRegularExpression define(QStringLiteral(R"(^#define\s+CSW_(\w+)\s+(\d+)\b)"),
+                                           QRegularExpression::MultilineOption);
+    QMap<int, QStringList> entities;
+    for (const char* name : {"amxconst.inc", "cstrike_const.inc"}) {
+        QFile include(QDir(includeDir).filePath(QString::fromLatin1(name)));
+        if (!include.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(include.readAll());
+        for (const QRegularExpressionMatch& match : define.globalMatch(text)) {
+            const int number = match.captured(2).toInt();
+            if (number >= 1 && number <= 30)
+                entities[number].append(QStringLiteral("weapon_") + match.captured(1).toLower());
+        }
+    }
+    return entities;
+}
+
+// The weapon picker holds every weapon AMX Mod X numbers, by the entity name
+// give_item takes, and nothing else but the shield, which AMX Mod X numbers
+// apart (CSW_SHIELDGUN, 99, from 1.9 on).
+TEST(RealCompiler, WeaponPickerHoldsEveryWeaponAmxModXNumbers)
+{
+    const std::optional<AmxxToolchain> toolchain = amxxToolchainForTest();
+    if (!toolchain)
+        return;
+
+    // CSW_GLOCK the game does not use (its Glock is weapon_glock18); a
+    // weapon_c4 given by give_item cannot be planted (core/menu_definition.cpp).
+    const QStringList leftOut = {QStringLiteral("weapon_glock"), QStringLiteral("weapon_c4")};
+    QStringList picker;
+    for (QStringView weapon : weaponNames())
+        picker.append(weapon.toString());
+    for (const char* version : {"1.10", "1.9", "1.8.2"}) {
+        SCOPED_TRACE(version);
+        const QMap<int, QStringList> numbered =
+            amxxWeaponEntities(QDir(toolchain->buildDir).filePath(QStringLiteral("%1/include").arg(version)));
+        ASSERT_FALSE(numbered.isEmpty()) << "no CSW_ constants in the includes";
+        QStringList known{QStringLiteral("weapon_shield")};
+        for (auto it = numbered.begin(); it != numbered.end(); ++it) {
+            known += it.value();
+            const auto in = [](const QStringList& list) { return [&list](const QString& e) { return list.contains(e); }; };
+            const bool offered = std::any_of(it->begin(), it->end(), in(picker));
+            const bool skipped = std::all_of(it->begin(), it->end(), in(leftOut));
+            EXPECT_TRUE(offered || skipped) << "CSW " << it.key() << " (" << it->join(u' ').toStdString()
+                                            << ") is not in the picker";
+        }
+        for (const QString& weapon : picker)
+            EXPECT_TRUE(known.contains(weapon)) << weapon.toStdString() << " is no weapon of AMX Mod X's";
     }
 }
 

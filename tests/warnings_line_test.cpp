@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                     typed("SpinEdit2", "5")},
         WarningCase{"TypedWeaponOutsideTheList", typed("or3", "my_custom"), "or3",
                     "Оружие пункта 3 не из списка и не попадёт в плагин", typed("or3", "weapon_aw")},
-        WarningCase{"PastedWeaponOutsideTheList", pasted("or3", "weapon_famas"), "or3",
+        WarningCase{"PastedWeaponOutsideTheList", pasted("or3", "weapon_c4"), "or3",
                     "Оружие пункта 3 не из списка и не попадёт в плагин",
                     [](WarningsLine& t) { t.pickNext("or3"); }}),
     [](const testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });

@@ -53,6 +53,25 @@ bool isRedo(const QKeyEvent* event)
            key == QKeyCombination(Qt::CTRL, Qt::Key_Y);
 }
 
+// The length of the beginning all of `items` share, letter case ignored; 0
+// for fewer than two.
+qsizetype sharedBeginning(const QStringList& items)
+{
+    if (items.size() < 2)
+        return 0;
+    // Character by character, so that the length counts the entries' own
+    // characters: folding a whole text may change its length.
+    const QString& first = items.front();
+    qsizetype length = first.size();
+    for (const QString& item : items) {
+        qsizetype same = 0;
+        while (same < length && same < item.size() && item[same].toCaseFolded() == first[same].toCaseFolded())
+            ++same;
+        length = same;
+    }
+    return length;
+}
+
 } // namespace
 
 class Picker::Edit : public QUndoCommand {
@@ -121,6 +140,7 @@ Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent)
     // another control must leave it alone.
     setFocusPolicy(Qt::StrongFocus);
     addItems(items);
+    sharedBeginning_ = sharedBeginning(items);
     setState({prompt.toString(), int(prompt.size()), int(prompt.size())});
     settled_ = state();
 
@@ -128,6 +148,7 @@ Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent)
     connect(edit, &QLineEdit::textEdited, this, [this] {
         if (changing_)
             return;
+        sought_.clear();
         {
             const QScopedValueRollback changing(changing_, true);
             setState(state());
@@ -136,8 +157,10 @@ Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent)
     });
     // An entry chosen from the list, by the arrow keys or by the wheel.
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
-        if (!changing_)
-            record(EditKind::Other);
+        if (changing_)
+            return;
+        sought_.clear();
+        record(EditKind::Other);
     });
     connect(edit, &QLineEdit::cursorPositionChanged, this, &Picker::noteCaretMove);
     connect(edit, &QLineEdit::selectionChanged, this, &Picker::noteCaretMove);
@@ -165,8 +188,15 @@ void Picker::keyPressEvent(QKeyEvent* event)
     if (isTyping(event)) {
         {
             const QScopedValueRollback changing(changing_, true);
-            lineEdit()->insert(event->text());
-            completeTyped();
+            State typed;
+            if (sought_.isEmpty()) {
+                lineEdit()->insert(event->text());
+                typed = state();
+            } else {
+                const QString text = sought_ + event->text();
+                typed = {text, int(text.size()), int(text.size())};
+            }
+            completeTyped(typed);
         }
         record(EditKind::Typing);
         return;
@@ -176,6 +206,15 @@ void Picker::keyPressEvent(QKeyEvent* event)
         kind = EditKind::Backspace;
     else if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Delete)
         kind = EditKind::Delete;
+    if (kind != EditKind::Other && !sought_.isEmpty()) {
+        {
+            const QScopedValueRollback changing(changing_, true);
+            const int end = int(sought_.size());
+            setState({sought_, end, end});
+        }
+        record(kind);
+        return;
+    }
     const QScopedValueRollback editKind(keyEditKind_, kind);
     QComboBox::keyPressEvent(event);
 }
@@ -217,11 +256,12 @@ Picker::State Picker::state() const
     int anchor = cursor;
     if (edit->hasSelectedText())
         anchor = edit->selectionStart() == cursor ? edit->selectionEnd() : edit->selectionStart();
-    return {edit->text(), cursor, anchor};
+    return {edit->text(), cursor, anchor, sought_};
 }
 
 void Picker::setState(const State& state)
 {
+    sought_ = state.sought;
     setCurrentIndex(findText(state.text, Qt::MatchExactly | Qt::MatchCaseSensitive));
     QLineEdit* edit = lineEdit();
     if (edit->text() != state.text)
@@ -232,9 +272,8 @@ void Picker::setState(const State& state)
         edit->setSelection(state.anchor, state.cursor - state.anchor);
 }
 
-void Picker::completeTyped()
+void Picker::completeTyped(const State& typed)
 {
-    const State typed = state();
     if (typed.cursor == typed.text.size()) {
         for (int i = 0; i < count(); ++i) {
             const QString item = itemText(i);
@@ -244,8 +283,29 @@ void Picker::completeTyped()
                 return;
             }
         }
+        if (const int found = entryContaining(typed.text); found >= 0) {
+            const QString item = itemText(found);
+            setState({item, int(item.size()), 0, typed.text});
+            return;
+        }
     }
     setState(typed);
+}
+
+int Picker::entryContaining(const QString& typed) const
+{
+    if (sharedBeginning_ == 0)
+        return -1;
+    int containing = -1;
+    for (int i = 0; i < count(); ++i) {
+        const QString item = itemText(i);
+        const QStringView rest = QStringView(item).mid(sharedBeginning_);
+        if (rest.startsWith(typed, Qt::CaseInsensitive))
+            return i;
+        if (containing < 0 && rest.contains(typed, Qt::CaseInsensitive))
+            containing = i;
+    }
+    return containing;
 }
 
 void Picker::record(EditKind kind)
@@ -262,6 +322,8 @@ void Picker::noteCaretMove()
 {
     if (changing_)
         return;
+    // The caret leaves an entry found inside: typing on edits its text.
+    sought_.clear();
     // Mid-edit the text already differs; the edit itself is recorded next.
     const State now = state();
     if (now.text == settled_.text)

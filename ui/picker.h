@@ -11,6 +11,17 @@ class QUndoStack;
 // with another, so a text cut short by Backspace selects none. Typed text
 // never becomes a new list entry.
 //
+// A list whose entries all begin alike (the weapon entity names' "weapon_")
+// is searched inside its entries too, as that beginning tells none apart:
+// when no entry begins with the typed text, it completes to the first entry
+// whose rest after the shared beginning begins with it, else to the first
+// whose rest contains it ("ak47", "m3"). The whole entry is then shown and
+// highlighted, and typing on searches again with the typed text one longer;
+// Backspace or Delete takes the completion back, leaving the typed text with
+// nothing selected; moving the caret keeps the entry's text, to be edited as
+// any text. A list with no shared beginning (the abilities) completes by
+// beginnings only.
+//
 // The completed text takes the entry's own spelling, typed part included:
 // the text is what gets generated, and weapon entity names are
 // case-sensitive on the server.
@@ -40,6 +51,9 @@ private:
         QString text;
         int cursor = 0;
         int anchor = 0;
+        // What was typed, while the text is an entry found inside by it;
+        // empty otherwise.
+        QString sought = {};
         bool operator==(const State&) const = default;
     };
     // Runs of typing, of Backspace and of Delete each undo as one, as in a
@@ -50,7 +64,10 @@ private:
     State state() const;
     // Shows `state` and selects the entry its text spells.
     void setState(const State& state);
-    void completeTyped();
+    // Shows `typed` completed to the entry it finds, or as it is.
+    void completeTyped(const State& typed);
+    // The entry found inside by `typed`, or -1.
+    int entryContaining(const QString& typed) const;
     // Takes the change from `settled_` to what is shown now into the history.
     void record(EditKind kind);
     void noteCaretMove();
@@ -60,6 +77,11 @@ private:
     // (to the entry's text, or empty for none), and that clears the edit's
     // own undo history; so the picker keeps its own.
     QUndoStack* history_;
+    // The length of the entries' shared beginning, letter case ignored; 0
+    // when they share none, and then only beginnings are completed.
+    qsizetype sharedBeginning_ = 0;
+    // State::sought of what is shown.
+    QString sought_;
     // As last recorded, restored or moved to by the caret.
     State settled_;
     // The last edit may take in the next one of its kind: not once undone,
