@@ -81,7 +81,7 @@ TEST_F(CompilePanelTest, ChosenFolderShowsItsVersionAndIsKeptForTheNextRun)
     EXPECT_EQ(shown, native(server.amxmodx()) + QStringLiteral(" — AMX Mod X 1.10.0.5468"));
     EXPECT_EQ(QSettings().value(CompilePanel::kAmxxFolderKey).toString(), server.amxmodx());
 
-    TForm1 next(TForm1Dialogs{saveDialog, errorBox, openDialog, questionBox, settingsDialog, folderDialog});
+    TForm1 next(TForm1Dialogs{saveDialog, errorBox, openDialog, questionBox, settingsDialog, folderDialog, saveChangesBox});
     QSignalSpy nextShown(next.compilePanel(), &CompilePanel::folderShown);
     ASSERT_TRUE(nextShown.wait(20'000));
     EXPECT_EQ(next.findChild<QLabel*>("AmxxFolderLabel")->text(), shown);

@@ -176,26 +176,28 @@ TEST_F(WarningsLine, SaysHowManyMoreAndTakesASecondLineWithoutGrowingTheWindow)
     // Three buttons share the band: one short warning stands beside the size.
     typeInto("SpinEdit2", "");
     EXPECT_EQ(line()->text(), u"Пункт 2 никогда не закроется");
-    EXPECT_EQ(line()->y(), bytes->y());
-    EXPECT_GT(line()->x(), bytes->geometry().right());
-    EXPECT_LT(line()->geometry().right(), child<QWidget>("SettingsButton")->x());
+    EXPECT_EQ(onForm(line()).y(), onForm(bytes).y());
+    EXPECT_GT(onForm(line()).x(), onForm(bytes).right());
+    EXPECT_LT(onForm(line()).right(), child<QWidget>("SettingsButton")->x());
 
     // Too long to stand between the size and the buttons.
     typeInto("SpinEdit2", "-1");
     typeInto("or5", "my_custom");
     typeInto("or6", "my_custom");
     EXPECT_EQ(line()->text(), u"Пункт 2 после первого выбора закроется навсегда (и ещё 2)");
-    EXPECT_EQ(line()->x(), bytes->x());
-    EXPECT_GT(line()->y(), bytes->geometry().bottom());
+    EXPECT_EQ(onForm(line()).x(), onForm(bytes).x());
+    EXPECT_GT(onForm(line()).y(), onForm(bytes).bottom());
 
     typeInto("Edit1", QString(600, u'ж')); // the size line grows, in red
-    EXPECT_EQ(line()->x(), bytes->x());
-    EXPECT_GT(line()->y(), bytes->geometry().bottom());
+    EXPECT_EQ(onForm(line()).x(), onForm(bytes).x());
+    EXPECT_GT(onForm(line()).y(), onForm(bytes).bottom());
 
     const QRect group = child<QGroupBox>("GroupBox1")->geometry();
     for (QLabel* label : {bytes, line()}) {
-        EXPECT_GT(label->y(), group.bottom());
-        EXPECT_TRUE(form.rect().contains(label->geometry())) << label->objectName().toStdString();
+        EXPECT_GT(onForm(label).y(), group.bottom());
+        EXPECT_TRUE(form.rect().contains(onForm(label))) << label->objectName().toStdString();
+        // Whole where it stands, not cut by the band that holds it.
+        EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry())) << label->objectName().toStdString();
         EXPECT_LE(label->sizeHint().width(), label->width());
     }
     EXPECT_EQ(form.size(), size);

@@ -87,23 +87,43 @@ TEST_F(WindowTest, UntouchedWindowCreatesThePlainPlugin)
     expectSameLines(generatePluginSource(MenuDefinition()), form.sourceBuffer());
 }
 
-TEST_F(WindowTest, BufferChangesOnlyOnCreateAndStatusStaysCreated)
+// The status says "Создано" only while the buffer holds what the fields
+// show: a change makes it "Изменено", in the red of "Не создавалось", until
+// the next Create, or until the fields show the created menu again.
+TEST_F(WindowTest, BufferChangesOnlyOnCreateAndTheStatusSaysWhenTheFieldsDiffer)
 {
+    QLabel* status = child<QLabel>("Label5");
+    const auto expectStatus = [status](const char16_t* text, const QColor& colour) {
+        EXPECT_EQ(status->text(), text);
+        EXPECT_EQ(status->palette().color(QPalette::WindowText), colour);
+        EXPECT_LE(status->sizeHint().width(), status->width());
+    };
+    typeInto("pn2", "До создания");
+    expectStatus(u"Не создавалось", QColor(255, 0, 0));
+    typeInto("pn2", "Пункт 2");
+
     click("Button3");
     const SourceBuffer first = form.sourceBuffer();
+    expectStatus(u"Создано", QColor(0, 128, 0));
 
     typeInto("pn1", "Другое");
+    expectStatus(u"Изменено", QColor(255, 0, 0));
     typeInto("ComboBox1", "N");
     EXPECT_EQ(form.sourceBuffer(), first);
-    EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
+    expectStatus(u"Изменено", QColor(255, 0, 0));
+    // Back to the menu created, the buffer holds it again.
+    typeInto("pn1", "Пункт 1");
+    typeInto("ComboBox1", "Выберите");
+    expectStatus(u"Создано", QColor(0, 128, 0));
+    typeInto("pn1", "Другое");
+    typeInto("ComboBox1", "N");
 
     click("Button3");
     MenuDefinition expected;
     expected.entries[0].label = QStringLiteral("Другое");
     expected.entries[0].ability = Ability::Noclip;
     expectSameLines(generatePluginSource(expected), form.sourceBuffer());
-    EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
-    EXPECT_EQ(child<QLabel>("Label5")->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    expectStatus(u"Создано", QColor(0, 128, 0));
 }
 
 // The control a Tab lands on, by its design name (a field's inner edit

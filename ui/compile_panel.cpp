@@ -6,8 +6,12 @@
 #include "form_accessible.h"
 #include "plugin_install.h"
 #include "source_file_writer.h"
+#include "text_colours.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -20,13 +24,15 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-const QColor kGoodColour(0, 128, 0);
-const QColor kBadColour(255, 0, 0);
 constexpr int kOutputLines = 5;
+
+// How long closing waits for a cancelled compiler to end.
+constexpr int kStopWait = 10'000;
 
 const QString kCompileText = QStringLiteral("Компилировать");
 const QString kCancelText = QStringLiteral("Отменить");
@@ -34,6 +40,16 @@ const QString kCancelText = QStringLiteral("Отменить");
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
+
+// Empty for a file that cannot be read, as for none.
+QByteArray fileHash(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
 }
 
 // A long folder path loses its middle, not its end, where the row is
@@ -62,13 +78,6 @@ QAccessibleInterface* panelFactory(const QString& key, QObject* object)
         // compile.
         return new ShownChildrenAccessible(static_cast<QWidget*>(object), QAccessible::Grouping);
     return nullptr;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -200,7 +209,8 @@ bool CompilePanel::isCompiling() const
 
 void CompilePanel::chooseFolder()
 {
-    const std::optional<QString> chosen = folderDialog_.choose(window(), chosen_);
+    const QString start = pluginFile_.isEmpty() ? chosen_ : QFileInfo(pluginFile_).absolutePath();
+    const std::optional<QString> chosen = folderDialog_.choose(window(), start);
     if (!chosen)
         return;
     useFolder(*chosen);
@@ -248,6 +258,8 @@ void CompilePanel::compile()
         cancel();
         return;
     }
+    forgetBuild();
+    resultLine_->hide();
     const std::optional<QString> sma = savePlugin_();
     if (!sma)
         return;
@@ -265,10 +277,8 @@ void CompilePanel::compile()
         return;
     }
     usedFolder_ = *folder;
-    built_.clear();
-    installButton_->setEnabled(false);
-    output_->clear();
-    output_->hide();
+    builtSource_ = QFileInfo(*sma).absoluteFilePath();
+    builtSourceHash_ = fileHash(builtSource_);
     showBusy(true);
     // Not told: Orca reads a notification's text when it gets to it, which
     // is often once the result has replaced it, and then says that twice.
@@ -281,6 +291,41 @@ void CompilePanel::compile()
 void CompilePanel::cancel()
 {
     compiler_->cancel();
+}
+
+void CompilePanel::stop()
+{
+    if (!isCompiling())
+        return;
+    QEventLoop loop;
+    connect(this, &CompilePanel::compileFinished, &loop, &QEventLoop::quit);
+    // A compiler the system cannot end does not hold the program: its
+    // output is then left for the next compile to remove.
+    QTimer::singleShot(kStopWait, &loop, &QEventLoop::quit);
+    cancel();
+    if (isCompiling())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CompilePanel::forgetBuild()
+{
+    built_.clear();
+    builtSource_.clear();
+    builtSourceHash_.clear();
+    installButton_->setEnabled(false);
+    output_->clear();
+    output_->hide();
+}
+
+bool CompilePanel::builtSourceUnchanged() const
+{
+    return fileHash(builtSource_) == builtSourceHash_;
+}
+
+void CompilePanel::checkBuiltSource()
+{
+    if (!built_.isEmpty() && !isCompiling() && !builtSourceUnchanged())
+        installButton_->setEnabled(false);
 }
 
 void CompilePanel::showCompiled(const AmxxCompileOutcome& result)
@@ -314,6 +359,14 @@ void CompilePanel::install()
 {
     if (built_.isEmpty() || usedFolder_.server.isEmpty() || isCompiling())
         return;
+    if (!builtSourceUnchanged()) {
+        installButton_->setEnabled(false);
+        const auto line = [](const QString& sma) {
+            return QStringLiteral("Не установлено: %1 изменился после компиляции, скомпилируйте его снова").arg(sma);
+        };
+        showResult(line(shown(builtSource_)), false, line(QFileInfo(builtSource_).fileName()));
+        return;
+    }
     try {
         const PluginInstall done = installPlugin(built_, usedFolder_.server);
         const QString name = QFileInfo(built_).fileName();

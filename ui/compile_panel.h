@@ -40,12 +40,24 @@ public:
     ~CompilePanel() override;
 
     // Saves the plugin and starts its compiler; while it runs, cancels it.
+    // The build before is forgotten first, with its lines: Install waits
+    // for this one.
     void compile();
     void cancel();
+    // Cancels a compile that runs, and returns once it has ended: the old
+    // .amxx is as it was, and nothing of the compile is left.
+    void stop();
     // Asks for the AMX Mod X folder and keeps it when it holds a compiler.
+    // The dialog starts in the folder of the plugin file, when there is one.
     void chooseFolder();
-    // Copies the plugin last built into the server's plugins/ and lists it.
+    // Copies the plugin last built into the server's plugins/ and lists it,
+    // while the .sma it was built from is as it was then.
     void install();
+    // The .sma the window last saved or opened.
+    void setPluginFile(const QString& path) { pluginFile_ = path; }
+    // Install is off once the .sma of the last build holds other bytes than
+    // the compiler was given: that build is not the plugin the file shows.
+    void checkBuiltSource();
 
     bool isCompiling() const;
     // The controls that take the focus, in Tab's order.
@@ -68,6 +80,9 @@ private:
     // names without their folders, which take half a minute to hear.
     void showResult(const QString& line, bool good, const QString& spoken = {});
     void showFolder();
+    void forgetBuild();
+    // Whether the last build's .sma holds the bytes it was built from.
+    bool builtSourceUnchanged() const;
 
     FolderDialog& folderDialog_;
     Announcer* announcer_;
@@ -89,7 +104,11 @@ private:
     QString chosen_;
     std::optional<AmxxFolder> folder_;
     QString folderState_;
-    // The folder whose compiler built `built_`, and the .amxx it built.
+    // The folder whose compiler built `built_`, and the .amxx it built
+    // from `builtSource_`, which then held bytes of this hash.
     AmxxFolder usedFolder_;
     QString built_;
+    QString builtSource_;
+    QByteArray builtSourceHash_;
+    QString pluginFile_;
 };

@@ -149,6 +149,22 @@ bool QtQuestionBox::ask(QWidget* parent, const QString& question)
     return box.exec() == QMessageBox::Yes;
 }
 
+SaveChangesBox::Answer QtSaveChangesBox::ask(QWidget* parent, const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, errorBoxTitle(QCoreApplication::applicationFilePath()), question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Answer::Save;
+    case QMessageBox::Discard:
+        return Answer::Discard;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 void QtErrorBox::show(QWidget* parent, const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, errorBoxTitle(QCoreApplication::applicationFilePath()),
@@ -200,6 +216,12 @@ OpenDialog& qtOpenDialog()
 QuestionBox& qtQuestionBox()
 {
     static QtQuestionBox box;
+    return box;
+}
+
+SaveChangesBox& qtSaveChangesBox()
+{
+    static QtSaveChangesBox box;
     return box;
 }
 
