@@ -5,6 +5,7 @@
 #include "plugin_source_generator.h"
 #include "qt_printers.h"
 #include "server_folder.h"
+#include "source_file_writer.h"
 #include "window_fixture.h"
 
 #include <QDateTime>
@@ -16,6 +17,9 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -300,5 +304,189 @@ TEST_P(CompileCancel, BusyUntilCancelledAndThePreviousPluginStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CompileCancel, testing::Values("button", "Escape"));
+
+class InstallAfterABuild;
+
+// What comes after a plugin was built for the server and could be
+// installed; each leaves nothing to install but what was just built.
+struct AfterABuild {
+    const char* name;
+    std::function<void(InstallAfterABuild&)> then;
+    // Whether `then` compiles, or tries to; otherwise it changes the .sma.
+    bool compiles = true;
+    // Where the .sma was changed outside: the line Install gives.
+    bool installRefused = false;
+};
+
+void PrintTo(const AfterABuild& c, std::ostream* os) { *os << c.name; }
+
+class InstallAfterABuild : public CompilePanelTest, public testing::WithParamInterface<AfterABuild> {
+public:
+    using CompilePanelTest::click;
+    using CompilePanelTest::compileBy;
+    using CompilePanelTest::saveAs;
+    using CompilePanelTest::typeInto;
+    using CompilePanelTest::folderDialog;
+    using CompilePanelTest::form;
+    using CompilePanelTest::mine;
+    using CompilePanelTest::panel;
+    using CompilePanelTest::resultLine;
+    using CompilePanelTest::saveDialog;
+    using CompilePanelTest::server;
+
+    void compile()
+    {
+        compileBy([this] { click("CompileButton"); });
+    }
+    QString sma() const { return server.path("scripting/vip.sma"); }
+};
+
+TEST_P(InstallAfterABuild, InstallsOnlyWhatWasJustBuiltFromTheSmaAsItIs)
+{
+    const QByteArray ini = server.read("configs/plugins.ini");
+    saveAs(sma());
+    compile();
+    ASSERT_TRUE(child<QWidget>("InstallButton")->isEnabled());
+    const QString builtLines = child<QPlainTextEdit>("CompilerOutput")->toPlainText();
+
+    GetParam().then(*this);
+    EXPECT_FALSE(panel()->isCompiling());
+    EXPECT_FALSE(child<QWidget>("InstallButton")->isEnabled());
+    // The compiler's lines are the last compile's, or none: never those of
+    // the build before another compile.
+    const QString lines = child<QPlainTextEdit>("CompilerOutput")->toPlainText();
+    if (GetParam().compiles)
+        EXPECT_TRUE(lines.isEmpty() || lines != builtLines) << lines.toStdString();
+    else
+        EXPECT_EQ(lines, builtLines);
+    EXPECT_EQ(child<QWidget>("CompilerOutput")->isVisible(), !lines.isEmpty());
+
+    click("InstallButton");
+    if (GetParam().installRefused) {
+        EXPECT_EQ(resultLine()->text(), QStringLiteral("Не установлено: ") + native(sma()) +
+                                            QStringLiteral(" изменился после компиляции, скомпилируйте его снова"));
+    }
+    EXPECT_EQ(folderEntries(server.path("plugins")), QStringList{});
+    EXPECT_EQ(server.read("configs/plugins.ini"), ini);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallAfterABuild,
+    testing::Values(
+        AfterABuild{"FailedCompile",
+                    [](InstallAfterABuild& t) {
+                        t.server.setFakeMode("errors");
+                        t.typeInto("pn1", "другое");
+                        t.compile();
+                    }},
+        AfterABuild{"CancelledCompile",
+                    [](InstallAfterABuild& t) {
+                        t.server.setFakeMode("hang");
+                        t.click("CompileButton");
+                        t.compileBy([&t] { t.click("CompileButton"); });
+                    }},
+        AfterABuild{"StoppedCompile",
+                    [](InstallAfterABuild& t) {
+                        t.server.setFakeMode("hang");
+                        t.panel()->compiler().setTimeLimit(std::chrono::milliseconds(200));
+                        t.compile();
+                    }},
+        // Another plugin, whose compile cannot start: no AMX Mod X folder is
+        // chosen for a plugin outside a server's scripting folder.
+        AfterABuild{"CompileWithNoFolder",
+                    [](InstallAfterABuild& t) {
+                        savePluginSource(generatePluginSource(MenuDefinition()), t.mine.filePath("other.sma"));
+                        t.form.openPluginFile(t.mine.filePath("other.sma"));
+                        t.folderDialog.answers.push_back(std::nullopt);
+                        t.compile();
+                        EXPECT_TRUE(t.resultLine()->text().startsWith(QStringLiteral("Не скомпилировано ")));
+                    }},
+        // The design's form is saved only where the admin says.
+        AfterABuild{"CompileWhoseSaveIsCancelled",
+                    [](InstallAfterABuild& t) {
+                        const QString design = t.mine.filePath("design.sma");
+                        ASSERT_TRUE(writeFileContents(design, designFileBytes(designPluginSource(MenuDefinition()))));
+                        t.form.openPluginFile(design);
+                        t.saveDialog.answers.push_back(std::nullopt);
+                        t.click("CompileButton");
+                        EXPECT_FALSE(t.resultLine()->isVisible());
+                    }},
+        AfterABuild{"SmaSavedWithAChange",
+                    [](InstallAfterABuild& t) {
+                        t.typeInto("pn1", "другое");
+                        t.saveAs(t.sma());
+                        t.click("Button4");
+                    },
+                    false},
+        AfterABuild{"SmaChangedOutside",
+                    [](InstallAfterABuild& t) {
+                        ASSERT_TRUE(writeFileContents(t.sma(), "// changed in an editor\r\n"));
+                        t.click("InstallButton");
+                    },
+                    false, true}),
+    [](const testing::TestParamInfo<AfterABuild>& info) { return std::string(info.param.name); });
+
+// A .sma saved again as it was is the one the build came from.
+TEST_F(CompilePanelTest, SavingTheSameBytesAgainKeepsInstall)
+{
+    saveAs(server.path("scripting/vip.sma"));
+    compileBy([this] { click("CompileButton"); });
+    saveAs(server.path("scripting/vip.sma"));
+    click("Button4");
+    EXPECT_TRUE(child<QWidget>("InstallButton")->isEnabled());
+}
+
+// The folder dialog starts where the plugin was saved or opened, once there
+// is one.
+TEST_F(CompilePanelTest, FolderDialogStartsInThePluginsFolder)
+{
+    folderDialog.answers.push_back(std::nullopt);
+    click("AmxxFolderButton");
+    saveAs(mine.filePath("vip.sma"));
+    click("Button3");
+    click("Button4");
+    folderDialog.answers.push_back(std::nullopt);
+    click("AmxxFolderButton");
+
+    QTemporaryDir other;
+    const QString opened = other.filePath("opened.sma");
+    savePluginSource(generatePluginSource(MenuDefinition()), opened);
+    form.openPluginFile(opened);
+    folderDialog.answers.push_back(std::nullopt);
+    click("AmxxFolderButton");
+    EXPECT_EQ(folderDialog.folders, (std::vector<QString>{QString(), mine.path(), other.path()}));
+}
+
+// Closing while the compiler runs stops it and waits for it: the old .amxx
+// stays, and nothing of the compile is left.
+TEST_F(CompilePanelTest, ClosingDuringACompileStopsItAndKeepsTheOldPlugin)
+{
+    server.setFakeMode("hang");
+    server.write("scripting/compiled/vip.amxx", "old plugin");
+    saveAs(server.path("scripting/vip.sma"));
+    click("CompileButton");
+    ASSERT_TRUE(panel()->isCompiling());
+    typeInto("Edit1", "печатаю");
+    saveChangesBox.answers.push_back(SaveChangesBox::Answer::Discard);
+
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(saveChangesBox.questions.size(), 1u);
+    EXPECT_FALSE(panel()->isCompiling());
+    EXPECT_EQ(server.read("scripting/compiled/vip.amxx"), "old plugin");
+    EXPECT_EQ(folderEntries(server.path("scripting/compiled")), QStringList{"vip.amxx"});
+}
+
+// Cancelled, the close leaves the compile running.
+TEST_F(CompilePanelTest, ACancelledCloseLetsTheCompileRun)
+{
+    server.setFakeMode("hang");
+    saveAs(server.path("scripting/vip.sma"));
+    click("CompileButton");
+    typeInto("Edit1", "печатаю");
+    saveChangesBox.answers.push_back(SaveChangesBox::Answer::Cancel);
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(panel()->isCompiling());
+    compileBy([this] { click("CompileButton"); });
+}
 
 } // namespace

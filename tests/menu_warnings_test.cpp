@@ -173,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         PickerCase{"AbilityBlanks", Ability::AbilityNone, " \t", std::nullopt, "Выберите", "0", {}},
         PickerCase{"AbilityTyped", Ability::AbilityNone, "Гв", std::nullopt, "Выберите", "0",
                    {{F::Ability, kAbilityOutside}}},
-        // Pasted, it selects nothing, and the plugin gets no ability.
+        // What is chosen decides, not the text: one of an entry's with none
+        // chosen is told too.
         PickerCase{"AbilityTextOfAnEntryNotSelected", Ability::AbilityNone, "Взять 16000$", std::nullopt,
                    "Выберите", "0", {{F::Ability, kAbilityOutside}}},
         // Without an ability no cooldown is set, so the count is no matter.

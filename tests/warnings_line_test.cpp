@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "accessible_events.h"
+#include "plugin_source_generator.h"
 #include "qt_printers.h"
 #include "source_lines.h"
 
@@ -129,7 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Оружие пункта 3 не из списка и не попадёт в плагин", typed("or3", "weapon_aw")},
         WarningCase{"PastedWeaponOutsideTheList", pasted("or3", "weapon_famas"), "or3",
                     "Оружие пункта 3 не из списка и не попадёт в плагин",
-                    [](WarningsLine& t) { t.pickNext("or3"); }}),
+                    [](WarningsLine& t) { t.pickNext("or3"); }},
+        WarningCase{"TypedAbilityOutsideTheList", typed("ComboBox3", "Гв"), "ComboBox3",
+                    "Возможность пункта 3 не из списка и не попадёт в плагин", typed("ComboBox3", "Гр")},
+        WarningCase{"PastedAbilityOutsideTheList", pasted("ComboBox3", "Гравитация"), "ComboBox3",
+                    "Возможность пункта 3 не из списка и не попадёт в плагин",
+                    [](WarningsLine& t) { t.pickNext("ComboBox3"); }},
+        WarningCase{"AbilityEmptiedIsNoWarning", typed("ComboBox3", "Гв"), "ComboBox3",
+                    "Возможность пункта 3 не из списка и не попадёт в плагин", typed("ComboBox3", "")}),
     [](const testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
 
 // What the client does not draw of a title or a label shows in the line
@@ -211,12 +219,19 @@ TEST_F(WarningsLine, CreateAndSaveStayAvailableAndTakeTheTextsAsTyped)
     giveEntry2AnAbility();
     typeInto("SpinEdit2", "1.5");
     typeInto("or2", "my_custom");
+    typeInto("ComboBox3", "Гв");
     click("Button3");
     EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
     EXPECT_TRUE(child<QWidget>("Button4")->isEnabled());
     EXPECT_EQ(cooldownLine(form.sourceBuffer(), 2), u"#define ITEM2\t\t1.5\t//2 пункт будет доступен через 1.5 раунд");
     EXPECT_FALSE(form.sourceBuffer().join(u'\n').contains(u"my_custom"));
     EXPECT_EQ(child<QComboBox>("or2")->currentText(), u"my_custom");
+    // An ability of no list is none: the plugin is as for the prompt.
+    MenuDefinition expected;
+    expected.entries[1].ability = Ability::Money;
+    expected.entries[1].rounds = QStringLiteral("1.5");
+    EXPECT_EQ(form.sourceBuffer(), generatePluginSource(expected));
+    EXPECT_EQ(child<QComboBox>("ComboBox3")->currentText(), u"Гв");
 }
 
 // What a screen reader is given. That Qt passes a changed description on
@@ -300,6 +315,21 @@ TEST_F(ScreenReader, AWarningIsToldAsItAppearsWhileTypingAndNotAgainWhileItStand
     EXPECT_EQ(told(), QStringList{});
     typeText(rounds, "-");
     EXPECT_EQ(told(), QStringList{foreverClosed});
+}
+
+// An ability picker's text of no list entry is told as a weapon picker's is,
+// once, as it appears.
+TEST_F(ScreenReader, AnAbilityOutsideTheListIsToldAsItAppears)
+{
+    QWidget* picker = child<QWidget>("ComboBox4");
+    picker->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+    AccessibleEvents events;
+    typeText(picker, "Гв");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.announcements(), QStringList{"Возможность пункта 4 не из списка и не попадёт в плагин."});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(picker)->text(QAccessible::Description),
+              u"Возможность пункта 4 не из списка и не попадёт в плагин.");
 }
 
 // A warning that another field's change brings is told as well.

@@ -176,8 +176,21 @@ TEST_F(WindowTest, TabVisitsTitleRowsByColumnThenButtons)
 
     click("Button3");
     const QStringList afterCreate = designTabOrder(true);
-    EXPECT_EQ(tabOrderFromTitle(child<QWidget>("Edit1"), afterCreate.size() + 1),
-              afterCreate + QStringList{"Edit1"});
+    const QStringList visited = tabOrderFromTitle(child<QWidget>("Edit1"), afterCreate.size() + 1);
+    EXPECT_EQ(visited, afterCreate + QStringList{"Edit1"});
+
+    // Below the group box, Tab goes as the eye reads: left to right along a
+    // row, then to the row below.
+    const QStringList below = visited.mid(visited.indexOf("Button4") + 1, 5);
+    ASSERT_EQ(below.size(), 5);
+    for (qsizetype i = 1; i < below.size(); ++i) {
+        const QRect before = onForm(child<QWidget>(below[i - 1]));
+        const QRect next = onForm(child<QWidget>(below[i]));
+        const bool alongTheRow = before.top() < next.center().y() && next.center().y() < before.bottom() &&
+                                 before.right() < next.left();
+        EXPECT_TRUE(alongTheRow || next.top() > before.bottom())
+            << below[i - 1].toStdString() << " then " << below[i].toStdString();
+    }
 }
 
 TEST_F(WindowTest, EveryControlInTheFocusOrderHasItsOwnAccessibleName)

@@ -155,6 +155,10 @@ SaveChangesBox::Answer QtSaveChangesBox::ask(QWidget* parent, const QString& que
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
+    // Qt's Russian for Discard is "Отклонить", "decline", which does not say
+    // what is declined; Windows programs say "Не сохранять" here.
+    if (QCoreApplication::translate("QPlatformTheme", "Discard") == u"Отклонить")
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
     switch (box.exec()) {
     case QMessageBox::Save:
         return Answer::Save;

@@ -101,7 +101,8 @@ public:
 };
 
 // Qt's standard Save, Discard and Cancel, which it words in the system's
-// language; Save the default, Escape and the title bar's close Cancel;
+// language (Discard, in Russian, as Windows programs word it: "Не
+// сохранять"); Save the default, Escape and the title bar's close Cancel;
 // titled after the program.
 class QtSaveChangesBox : public SaveChangesBox {
 public:
