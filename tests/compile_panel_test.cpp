@@ -95,7 +95,8 @@ TEST_F(CompilePanelTest, FolderWithoutACompilerIsSaidAndCompilesNothing)
 {
     folderDialog.answers.push_back(mine.path());
     click("AmxxFolderButton");
-    EXPECT_TRUE(child<QLabel>("AmxxFolderLabel")->text().contains(QStringLiteral("нет компилятора AMX Mod X")));
+    EXPECT_EQ(child<QLabel>("AmxxFolderLabel")->text(), native(mine.path()) + QStringLiteral(" — не подходит"));
+    EXPECT_TRUE(resultLine()->text().contains(QStringLiteral("нет компилятора AMX Mod X")));
 
     saveAs(mine.filePath("vip.sma"));
     folderDialog.answers.push_back(std::nullopt); // asked again, and cancelled
@@ -103,6 +104,36 @@ TEST_F(CompilePanelTest, FolderWithoutACompilerIsSaidAndCompilesNothing)
     EXPECT_TRUE(resultLine()->text().startsWith(QStringLiteral("Не скомпилировано ") + native(mine.filePath("vip.sma"))))
         << resultLine()->text().toStdString();
     EXPECT_FALSE(QFileInfo::exists(mine.filePath("vip.amxx")));
+}
+
+// A folder that cannot serve is said whole, however long the reason and
+// the path: the row names the folder, shortened in its middle where it must
+// be, and the line below it gives the reason, told to a screen reader.
+TEST_F(CompilePanelTest, AFolderRefusalIsShownWholeAndTold)
+{
+    const QString deep = mine.filePath(QStringLiteral("очень длинная папка сервера с плагинами/") + QString(60, u'п'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    folderDialog.answers.push_back(deep);
+    AccessibleEvents events;
+    click("AmxxFolderButton");
+
+    QLabel* row = child<QLabel>("AmxxFolderLabel");
+    EXPECT_TRUE(row->text().endsWith(QStringLiteral(" — не подходит"))) << row->text().toStdString();
+    EXPECT_EQ(row->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    const QString reason = QStringLiteral("В папке «%1» нет компилятора AMX Mod X (%2): выберите папку addons/amxmodx, "
+                                          "её папку scripting или папку распакованного AMX Mod X")
+                               .arg(native(deep), amxxCompilerName());
+    EXPECT_EQ(row->accessibleName(), QStringLiteral("AMX Mod X: ") + native(deep) + QStringLiteral(" — ") + reason);
+    EXPECT_EQ(resultLine()->text(), QStringLiteral("Папка AMX Mod X не подходит: ") + reason);
+    EXPECT_TRUE(resultLine()->isVisible());
+    EXPECT_LE(resultLine()->heightForWidth(resultLine()->width()), resultLine()->height());
+    EXPECT_TRUE(form.rect().contains(onForm(resultLine())));
+    EXPECT_EQ(events.announcements(), QStringList{resultLine()->text()});
+
+    // Mended, the row shows the version and the reason goes.
+    chooseServerFolder();
+    EXPECT_EQ(row->text(), native(server.amxmodx()) + QStringLiteral(" — AMX Mod X 1.10.0.5468"));
+    EXPECT_FALSE(resultLine()->isVisible());
 }
 
 // Either shortcut, as editors have for a build, or the button.

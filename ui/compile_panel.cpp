@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kOutputLines = 5;
@@ -52,12 +54,17 @@ QByteArray fileHash(const QString& path)
     return hash.result();
 }
 
-// A long folder path loses its middle, not its end, where the row is
-// narrow; the whole text is its tooltip and accessible name. (QLabel only
-// cuts.)
+// A folder's path and what it holds: where the row is narrow, the path
+// loses its middle, and what follows it stays whole. (QLabel only cuts.)
 class ElidedLabel : public QLabel {
 public:
     using QLabel::QLabel;
+
+    void setParts(const QString& path, const QString& tail)
+    {
+        tail_ = tail;
+        setText(path + tail);
+    }
 
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
@@ -65,10 +72,15 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const QString elided = fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+        const QString path = text().chopped(tail_.size());
+        const int room = contentsRect().width() - fontMetrics().horizontalAdvance(tail_);
+        const QString elided = fontMetrics().elidedText(path, Qt::ElideMiddle, std::max(room, 0)) + tail_;
         style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), elided,
                               foregroundRole());
     }
+
+private:
+    QString tail_;
 };
 
 QAccessibleInterface* panelFactory(const QString& key, QObject* object)
@@ -95,10 +107,11 @@ CompilePanel::CompilePanel(FolderDialog& folderDialog, Announcer* announcer,
     createControls();
 
     const QString stored = QSettings().value(QString::fromLatin1(kAmxxFolderKey)).toString();
+    // Not told: nothing was asked of the window yet.
     if (stored.isEmpty())
-        showFolder();
+        showFolder(false);
     else
-        useFolder(stored);
+        useFolder(stored, false);
 }
 
 CompilePanel::~CompilePanel() = default;
@@ -135,11 +148,12 @@ void CompilePanel::createControls()
     resultLine_->setWordWrap(true);
     resultLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     resultLine_->setFocusPolicy(Qt::NoFocus);
-    // Room for the paths of a plugin and its source, which wrap.
+    // Room for the paths of a plugin and its source, which wrap; while the
+    // compiler's lines are hidden, a longer line has their room too.
     resultLine_->setMinimumHeight(2 * resultLine_->fontMetrics().lineSpacing());
     resultLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Both are hidden while they would be empty, so that a screen reader
-    // meets no nameless object, and keep their room.
+    // meets no nameless object; the line keeps its room.
     QSizePolicy kept = resultLine_->sizePolicy();
     kept.setRetainSizeWhenHidden(true);
     resultLine_->setSizePolicy(kept);
@@ -154,9 +168,6 @@ void CompilePanel::createControls()
     output_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     output_->setFixedHeight(output_->fontMetrics().lineSpacing() * kOutputLines +
                             2 * (output_->frameWidth() + int(output_->document()->documentMargin())));
-    kept = output_->sizePolicy();
-    kept.setRetainSizeWhenHidden(true);
-    output_->setSizePolicy(kept);
     output_->hide();
     // The scroll area's parts are objects of their own to a screen reader.
     output_->viewport()->setAccessibleName(output_->accessibleName());
@@ -176,12 +187,12 @@ void CompilePanel::createControls()
     choice->addWidget(compileButton_);
     choice->addWidget(installButton_);
     auto* result = new QHBoxLayout;
-    result->addWidget(progress_);
+    result->addWidget(progress_, 0, Qt::AlignTop);
     result->addWidget(resultLine_, 1);
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->addLayout(choice);
-    rows->addLayout(result);
+    rows->addLayout(result, 1);
     rows->addWidget(output_);
 
     connect(folderButton_, &QPushButton::clicked, this, &CompilePanel::chooseFolder);
@@ -202,6 +213,14 @@ void CompilePanel::createControls()
     connect(escape_, &QShortcut::activated, this, &CompilePanel::cancel);
 }
 
+QSize CompilePanel::sizeHint() const
+{
+    QSize size = QWidget::sizeHint();
+    if (output_->isHidden())
+        size.rheight() += output_->height() + layout()->spacing();
+    return size;
+}
+
 bool CompilePanel::isCompiling() const
 {
     return compiler_->isRunning();
@@ -213,13 +232,14 @@ void CompilePanel::chooseFolder()
     const std::optional<QString> chosen = folderDialog_.choose(window(), start);
     if (!chosen)
         return;
-    useFolder(*chosen);
+    useFolder(*chosen, true);
     QSettings().setValue(QString::fromLatin1(kAmxxFolderKey), chosen_);
 }
 
-void CompilePanel::useFolder(const QString& chosen)
+void CompilePanel::useFolder(const QString& chosen, bool tell)
 {
     chosen_ = QDir::cleanPath(chosen);
+    folderRefused_ = false;
     try {
         folder_ = findAmxxFolder(chosen_);
         folderState_ = QStringLiteral("версия читается…");
@@ -228,28 +248,46 @@ void CompilePanel::useFolder(const QString& chosen)
         delete versionReader_;
         versionReader_ = new AmxxCompiler(this);
         connect(versionReader_, &AmxxCompiler::versionRead, this,
-                [this](const QString& version, const QString& failure) {
+                [this, tell](const QString& version, const QString& failure) {
                     folderState_ = failure.isEmpty() ? version : failure;
-                    showFolder();
+                    folderRefused_ = !failure.isEmpty();
+                    showFolder(tell);
                     emit folderShown();
                 });
         versionReader_->readVersion(*folder_);
+        showFolder(tell);
     } catch (const AmxxError& error) {
         folder_.reset();
         folderState_ = error.message();
+        folderRefused_ = true;
+        showFolder(tell);
         emit folderShown();
     }
-    showFolder();
 }
 
-void CompilePanel::showFolder()
+// The row names the folder and, but for a refusal, what it holds; a
+// refusal's reason is often longer than the row and stands whole in the
+// result line below, which has room for it.
+void CompilePanel::showFolder(bool tell)
 {
-    const QString text = chosen_.isEmpty() ? QStringLiteral("папка не выбрана")
-                                           : QStringLiteral("%1 — %2").arg(shown(chosen_), folderState_);
-    folderLabel_->setText(text);
-    folderLabel_->setToolTip(text);
-    folderLabel_->setAccessibleName(QStringLiteral("AMX Mod X: ") + text);
-    setTextColour(folderLabel_, folder_ || chosen_.isEmpty() ? palette().color(QPalette::WindowText) : kBadColour);
+    const QString whole = chosen_.isEmpty() ? QStringLiteral("папка не выбрана")
+                                            : QStringLiteral("%1 — %2").arg(shown(chosen_), folderState_);
+    auto* label = static_cast<ElidedLabel*>(folderLabel_);
+    if (chosen_.isEmpty())
+        label->setParts(whole, {});
+    else
+        label->setParts(shown(chosen_),
+                        QStringLiteral(" — ") + (folderRefused_ ? QStringLiteral("не подходит") : folderState_));
+    folderLabel_->setToolTip(whole);
+    folderLabel_->setAccessibleName(QStringLiteral("AMX Mod X: ") + whole);
+    setTextColour(folderLabel_, folderRefused_ ? kBadColour : palette().color(QPalette::WindowText));
+    if (folderRefused_) {
+        showResult(QStringLiteral("Папка AMX Mod X не подходит: ") + folderState_, false, {}, tell);
+        refusalShown_ = true;
+    } else if (refusalShown_) {
+        resultLine_->hide();
+        refusalShown_ = false;
+    }
 }
 
 void CompilePanel::compile()
@@ -260,6 +298,7 @@ void CompilePanel::compile()
     }
     forgetBuild();
     resultLine_->hide();
+    refusalShown_ = false;
     const std::optional<QString> sma = savePlugin_();
     if (!sma)
         return;
@@ -394,12 +433,14 @@ QList<QWidget*> CompilePanel::focusOrder() const
     return {folderButton_, compileButton_, installButton_, output_};
 }
 
-void CompilePanel::showResult(const QString& line, bool good, const QString& spoken)
+void CompilePanel::showResult(const QString& line, bool good, const QString& spoken, bool tell)
 {
+    refusalShown_ = false;
     resultLine_->setText(line);
     resultLine_->show();
     setTextColour(resultLine_, good ? kGoodColour : kBadColour);
     // The focus stays where it was, so a screen reader would not read the
     // line unasked.
-    announcer_->announce(spoken.isEmpty() ? line : spoken);
+    if (tell)
+        announcer_->announce(spoken.isEmpty() ? line : spoken);
 }

@@ -59,6 +59,9 @@ public:
     // the compiler was given: that build is not the plugin the file shows.
     void checkBuiltSource();
 
+    // Room for the compiler's lines, shown or not.
+    QSize sizeHint() const override;
+
     bool isCompiling() const;
     // The controls that take the focus, in Tab's order.
     QList<QWidget*> focusOrder() const;
@@ -73,13 +76,15 @@ signals:
 
 private:
     void createControls();
-    void useFolder(const QString& chosen);
+    // Why a folder cannot serve is told to a screen reader where the admin
+    // chose it.
+    void useFolder(const QString& chosen, bool tell);
     void showCompiled(const AmxxCompileOutcome& result);
     void showBusy(bool busy);
     // `spoken` is what a screen reader is told, where it differs: the files'
     // names without their folders, which take half a minute to hear.
-    void showResult(const QString& line, bool good, const QString& spoken = {});
-    void showFolder();
+    void showResult(const QString& line, bool good, const QString& spoken = {}, bool tell = true);
+    void showFolder(bool tell);
     void forgetBuild();
     // Whether the last build's .sma holds the bytes it was built from.
     bool builtSourceUnchanged() const;
@@ -103,7 +108,11 @@ private:
     // while it holds no compiler.
     QString chosen_;
     std::optional<AmxxFolder> folder_;
+    // Its version, or why it cannot serve.
     QString folderState_;
+    bool folderRefused_ = false;
+    // The result line tells why the folder cannot serve.
+    bool refusalShown_ = false;
     // The folder whose compiler built `built_`, and the .amxx it built
     // from `builtSource_`, which then held bytes of this hash.
     AmxxFolder usedFolder_;
