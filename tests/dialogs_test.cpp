@@ -204,18 +204,21 @@ class QtSaveChangesBoxReply : public testing::TestWithParam<SaveChangesReply> {}
 TEST_P(QtSaveChangesBoxReply, GivesTheAnswerOfTheButtonTaken)
 {
     QMessageBox::StandardButtons buttons;
-    QString text, title;
+    QString text, title, description;
     QTimer timer;
     answerWhenShown<QMessageBox>(timer, [&](QMessageBox* box) {
         buttons = box->standardButtons();
         text = box->text();
         title = box->windowTitle();
+        description = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
         GetParam().reply(box);
     });
     EXPECT_EQ(QtSaveChangesBox().ask(nullptr, "Сохранить изменения меню?"), GetParam().answer);
     EXPECT_EQ(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     EXPECT_EQ(text, u"Сохранить изменения меню?");
     EXPECT_EQ(title, errorBoxTitle(QCoreApplication::applicationFilePath()));
+    // A screen reader speaks the focused button only: the box tells them all.
+    EXPECT_EQ(description, u"Save, Discard, Cancel");
 }
 
 const auto clickOn = [](QMessageBox::StandardButton which) {
@@ -234,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      SaveChangesBox::Answer::Cancel}),
     [](const testing::TestParamInfo<SaveChangesReply>& info) { return std::string(info.param.name); });
 
-// The buttons' words, as the box shows them.
+// The buttons' words, as the box shows them, and as it tells them.
 QStringList saveChangesButtons()
 {
     QStringList texts;
@@ -242,6 +245,7 @@ QStringList saveChangesButtons()
     answerWhenShown<QMessageBox>(timer, [&](QMessageBox* box) {
         for (QMessageBox::StandardButton which : {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel})
             texts.append(box->button(which)->text().remove(u'&'));
+        EXPECT_EQ(box->accessibleDescription(), texts.join(u", "));
         box->reject();
     });
     QtSaveChangesBox().ask(nullptr, "Сохранить изменения меню?");

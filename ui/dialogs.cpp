@@ -159,6 +159,12 @@ SaveChangesBox::Answer QtSaveChangesBox::ask(QWidget* parent, const QString& que
     // what is declined; Windows programs say "Не сохранять" here.
     if (QCoreApplication::translate("QPlatformTheme", "Discard") == u"Отклонить")
         box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+    // A screen reader speaks the question and the focused button only; the
+    // answers there are come with the question.
+    QStringList answers;
+    for (QMessageBox::StandardButton which : {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel})
+        answers.append(box.button(which)->text().remove(u'&'));
+    box.setAccessibleDescription(answers.join(QStringLiteral(", ")));
     switch (box.exec()) {
     case QMessageBox::Save:
         return Answer::Save;
