@@ -32,7 +32,7 @@ public:
 
     // Create: the plugin of `menu` replaces the source.
     void create(const MenuDefinition& menu);
-    // The plugin at `path`, read as `menu` and now shown, becomes the
+    // The plugin at `path`, read as `menu` and shown in the fields, becomes the
     // document: created from `menu`, with `path` as its file. The next save
     // offers `path`, and a name chosen as that path is written as it stands.
     // Compile writes over it unasked only where it holds the source byte for

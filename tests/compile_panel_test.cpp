@@ -386,10 +386,11 @@ TEST_P(InstallAfterABuild, InstallsOnlyWhatWasJustBuiltFromTheSmaAsItIs)
     // The compiler's lines are the last compile's, or none: never those of
     // the build before another compile.
     const QString lines = child<QPlainTextEdit>("CompilerOutput")->toPlainText();
-    if (GetParam().compiles)
+    if (GetParam().compiles) {
         EXPECT_TRUE(lines.isEmpty() || lines != builtLines) << lines.toStdString();
-    else
+    } else {
         EXPECT_EQ(lines, builtLines);
+    }
     EXPECT_EQ(child<QWidget>("CompilerOutput")->isVisible(), !lines.isEmpty());
 
     click("InstallButton");

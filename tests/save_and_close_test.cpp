@@ -104,8 +104,9 @@ TEST_P(CloseQuestion, AsksOnlyWhenSomethingWouldBeLost)
         saved.append(name + QStringLiteral(": ") + savedTitle(name));
     EXPECT_EQ(saved, c.files);
     // A window kept shows what it showed.
-    if (!c.closes)
+    if (!c.closes) {
         EXPECT_EQ(child<QLineEdit>("Edit1")->text(), title);
+    }
 }
 
 const auto edited = [](SaveAndClose& t) { t.typeInto("Edit1", "Моё меню"); };

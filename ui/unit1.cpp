@@ -4,15 +4,12 @@
 #include "compile_panel.h"
 #include "enter_clicks.h"
 #include "form_accessible.h"
-#include "in_game_menu.h"
 #include "line_edit_accessible.h"
 #include "menu_preview.h"
-#include "menu_warnings.h"
 #include "picker.h"
 #include "plugin_source_reader.h"
 #include "round_spin_edit.h"
 #include "select_on_entry.h"
-#include "source_file_writer.h"
 #include "status_band.h"
 #include "text_colours.h"
 
@@ -33,7 +30,6 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <utility>
 
 namespace {
 
