@@ -104,6 +104,14 @@ TEST_F(CompilePanelTest, FolderWithoutACompilerIsSaidAndCompilesNothing)
     EXPECT_TRUE(resultLine()->text().startsWith(QStringLiteral("Не скомпилировано ") + native(mine.filePath("vip.sma"))))
         << resultLine()->text().toStdString();
     EXPECT_FALSE(QFileInfo::exists(mine.filePath("vip.amxx")));
+
+    // A folder asked for by a compile is refused in the compile's own line,
+    // told once.
+    folderDialog.answers.push_back(mine.path());
+    AccessibleEvents events;
+    compileBy([this] { click("CompileButton"); });
+    EXPECT_TRUE(resultLine()->text().contains(QStringLiteral("нет компилятора AMX Mod X"))) << resultLine()->text().toStdString();
+    EXPECT_EQ(events.announcements(), QStringList{resultLine()->text()});
 }
 
 // A folder that cannot serve is said whole, however long the reason and

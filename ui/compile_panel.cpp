@@ -228,11 +228,16 @@ bool CompilePanel::isCompiling() const
 
 void CompilePanel::chooseFolder()
 {
+    askForFolder(true);
+}
+
+void CompilePanel::askForFolder(bool tell)
+{
     const QString start = pluginFile_.isEmpty() ? chosen_ : QFileInfo(pluginFile_).absolutePath();
     const std::optional<QString> chosen = folderDialog_.choose(window(), start);
     if (!chosen)
         return;
-    useFolder(*chosen, true);
+    useFolder(*chosen, tell);
     QSettings().setValue(QString::fromLatin1(kAmxxFolderKey), chosen_);
 }
 
@@ -304,8 +309,9 @@ void CompilePanel::compile()
         return;
     std::optional<AmxxFolder> folder = amxxFolderOfPlugin(*sma);
     if (!folder) {
+        // Its refusal is told with the compile's own line.
         if (!folder_)
-            chooseFolder();
+            askForFolder(false);
         folder = folder_;
     }
     if (!folder) {

@@ -76,6 +76,7 @@ signals:
 
 private:
     void createControls();
+    void askForFolder(bool tell);
     // Why a folder cannot serve is told to a screen reader where the admin
     // chose it.
     void useFolder(const QString& chosen, bool tell);
