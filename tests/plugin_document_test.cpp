@@ -277,9 +277,10 @@ TEST(PluginDocument, OpenOffersTheFilesAbsolutePath)
     const QString path = dir.filePath("vip.sma");
     ASSERT_TRUE(writeFileContents(path, pluginFileBytes(generatePluginSource(MenuDefinition()))));
     PluginDocument document{MenuDefinition()};
-    const QString relative = QDir::current().relativeFilePath(path);
-    ASSERT_TRUE(QFileInfo(relative).isRelative());
-    document.open(relative, MenuDefinition());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    document.open(QStringLiteral("vip.sma"), MenuDefinition());
+    ASSERT_TRUE(QDir::setCurrent(before));
     EXPECT_EQ(document.offeredName(), path);
     EXPECT_EQ(document.currentFile(), path);
     EXPECT_EQ(document.source(), generatePluginSource(MenuDefinition()));
