@@ -159,10 +159,11 @@ BENCHMARK(CountMenuBytesLongLabels)->RangeMultiplier(10)->Range(kSmallestLabel, 
 void MenuWarningsLongLabels(benchmark::State& state)
 {
     const MenuDefinition definition = definitionWithLabels(state.range(0));
-    std::array<QString, kEntryCount> weapons;
-    weapons.fill(kPickerPrompt.toString());
+    PickerTexts shown;
+    shown.abilities.fill(kPickerPrompt.toString());
+    shown.weapons.fill(kPickerPrompt.toString());
     for (auto _ : state)
-        benchmark::DoNotOptimize(menuWarnings(definition, weapons));
+        benchmark::DoNotOptimize(menuWarnings(definition, shown));
     countLabelBytes(state);
 }
 BENCHMARK(MenuWarningsLongLabels)->RangeMultiplier(10)->Range(kSmallestLabel, kLargestLabel)->UseRealTime();

@@ -103,8 +103,13 @@ QStringList textWarnings(const MenuDefinition& definition, int entry)
     return sentences;
 }
 
-QList<MenuWarning> menuWarnings(const MenuDefinition& definition, std::span<const QString, kEntryCount> weaponTexts)
+QList<MenuWarning> menuWarnings(const MenuDefinition& definition, const PickerTexts& shown)
 {
+    // A text that is no entry of the list: what was typed, not the prompt
+    // the picker shows for nothing chosen.
+    const auto outsideTheList = [](QStringView text) {
+        return !withoutPawnBlanks(text).isEmpty() && text != kPickerPrompt;
+    };
     QList<MenuWarning> warnings;
     for (QString& sentence : textWarnings(definition, 0))
         warnings.append({0, MenuWarning::Field::Title, std::move(sentence)});
@@ -113,13 +118,15 @@ QList<MenuWarning> menuWarnings(const MenuDefinition& definition, std::span<cons
         const int n = i + 1;
         for (QString& sentence : textWarnings(definition, n))
             warnings.append({n, MenuWarning::Field::Label, std::move(sentence)});
+        if (entry.ability == Ability::AbilityNone && outsideTheList(shown.abilities[i]))
+            warnings.append({n, MenuWarning::Field::Ability,
+                             QStringLiteral("Возможность пункта %1 не из списка и не попадёт в плагин").arg(n)});
         // Only an ability sets the cooldown.
         if (entry.ability != Ability::AbilityNone) {
             if (QString sentence = roundsWarning(n, entry.rounds); !sentence.isEmpty())
                 warnings.append({n, MenuWarning::Field::Rounds, std::move(sentence)});
         }
-        const QStringView shown = weaponTexts[i];
-        if (!entry.weapon && !withoutPawnBlanks(shown).isEmpty() && shown != kPickerPrompt)
+        if (!entry.weapon && outsideTheList(shown.weapons[i]))
             warnings.append({n, MenuWarning::Field::Weapon,
                              QStringLiteral("Оружие пункта %1 не из списка и не попадёт в плагин").arg(n)});
     }

@@ -7,14 +7,14 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <span>
+#include <array>
 
 // What in a menu will not work in the game as the window shows it. Nothing
 // here changes what is generated: the texts still go into the plugin as
 // typed, and a warning never stops Create or Save.
 
 struct MenuWarning {
-    enum class Field { Title, Label, Rounds, Weapon };
+    enum class Field { Title, Label, Ability, Rounds, Weapon };
     // 1..9; 0 for the title.
     int entry;
     Field field;
@@ -38,9 +38,16 @@ QString roundsWarning(int entry, QStringView rounds);
 // of the menu. At most one sentence each, in that order.
 QStringList textWarnings(const MenuDefinition& definition, int entry);
 
+// What each entry's two pickers show: a picker may show a text that is no
+// entry of its list, and the definition holds an ability or a weapon only
+// where the picker has one of its entries selected.
+struct PickerTexts {
+    std::array<QString, kEntryCount> abilities;
+    std::array<QString, kEntryCount> weapons;
+};
+
 // Every warning of the definition: the title's, then by entry the label, the
-// round count and the weapon. `weaponTexts[i]` is what entry i + 1's weapon picker shows; the
-// definition holds a weapon only when the picker has one of its entries
-// selected, so a text that is neither an entry nor the prompt (nor blank)
-// puts no weapon in the plugin.
-QList<MenuWarning> menuWarnings(const MenuDefinition& definition, std::span<const QString, kEntryCount> weaponTexts);
+// ability, the round count and the weapon. A picker showing a text that is
+// neither one of its entries nor the prompt (nor blank) puts nothing in the
+// plugin, and is told as such.
+QList<MenuWarning> menuWarnings(const MenuDefinition& definition, const PickerTexts& shown);

@@ -6,6 +6,7 @@
 #include "processes.h"
 #include "qt_printers.h"
 #include "server_folder.h"
+#include "source_file_writer.h"
 #include "window_fixture.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,9 @@
 
 #include <algorithm>
 #include <chrono>
+
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -89,7 +93,7 @@ TEST_F(CompilePanelTest, ChosenFolderShowsItsVersionAndIsKeptForTheNextRun)
     EXPECT_EQ(shown, native(server.amxmodx()) + QStringLiteral(" — AMX Mod X 1.10.0.5468"));
     EXPECT_EQ(QSettings().value(CompilePanel::kAmxxFolderKey).toString(), server.amxmodx());
 
-    TForm1 next(TForm1Dialogs{saveDialog, errorBox, openDialog, questionBox, settingsDialog, folderDialog});
+    TForm1 next(TForm1Dialogs{saveDialog, errorBox, openDialog, questionBox, settingsDialog, folderDialog, saveChangesBox});
     QSignalSpy nextShown(next.compilePanel(), &CompilePanel::folderShown);
     ASSERT_TRUE(nextShown.wait(20'000));
     EXPECT_EQ(next.findChild<QLabel*>("AmxxFolderLabel")->text(), shown);
@@ -99,7 +103,8 @@ TEST_F(CompilePanelTest, FolderWithoutACompilerIsSaidAndCompilesNothing)
 {
     folderDialog.answers.push_back(mine.path());
     click("AmxxFolderButton");
-    EXPECT_TRUE(child<QLabel>("AmxxFolderLabel")->text().contains(QStringLiteral("нет компилятора AMX Mod X")));
+    EXPECT_EQ(child<QLabel>("AmxxFolderLabel")->text(), native(mine.path()) + QStringLiteral(" — не подходит"));
+    EXPECT_TRUE(resultLine()->text().contains(QStringLiteral("нет компилятора AMX Mod X")));
 
     saveAs(mine.filePath("vip.sma"));
     folderDialog.answers.push_back(std::nullopt); // asked again, and cancelled
@@ -107,6 +112,44 @@ TEST_F(CompilePanelTest, FolderWithoutACompilerIsSaidAndCompilesNothing)
     EXPECT_TRUE(resultLine()->text().startsWith(QStringLiteral("Не скомпилировано ") + native(mine.filePath("vip.sma"))))
         << resultLine()->text().toStdString();
     EXPECT_FALSE(QFileInfo::exists(mine.filePath("vip.amxx")));
+
+    // A folder asked for by a compile is refused in the compile's own line,
+    // told once.
+    folderDialog.answers.push_back(mine.path());
+    AccessibleEvents events;
+    compileBy([this] { click("CompileButton"); });
+    EXPECT_TRUE(resultLine()->text().contains(QStringLiteral("нет компилятора AMX Mod X"))) << resultLine()->text().toStdString();
+    EXPECT_EQ(events.announcements(), QStringList{resultLine()->text()});
+}
+
+// A folder that cannot serve is said whole, however long the reason and
+// the path: the row names the folder, shortened in its middle where it must
+// be, and the line below it gives the reason, told to a screen reader.
+TEST_F(CompilePanelTest, AFolderRefusalIsShownWholeAndTold)
+{
+    const QString deep = mine.filePath(QStringLiteral("очень длинная папка сервера с плагинами/") + QString(60, u'п'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    folderDialog.answers.push_back(deep);
+    AccessibleEvents events;
+    click("AmxxFolderButton");
+
+    QLabel* row = child<QLabel>("AmxxFolderLabel");
+    EXPECT_TRUE(row->text().endsWith(QStringLiteral(" — не подходит"))) << row->text().toStdString();
+    EXPECT_EQ(row->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    const QString reason = QStringLiteral("В папке «%1» нет компилятора AMX Mod X (%2): выберите папку addons/amxmodx, "
+                                          "её папку scripting или папку распакованного AMX Mod X")
+                               .arg(native(deep), amxxCompilerName());
+    EXPECT_EQ(row->accessibleName(), QStringLiteral("AMX Mod X: ") + native(deep) + QStringLiteral(" — ") + reason);
+    EXPECT_EQ(resultLine()->text(), QStringLiteral("Папка AMX Mod X не подходит: ") + reason);
+    EXPECT_TRUE(resultLine()->isVisible());
+    EXPECT_LE(resultLine()->heightForWidth(resultLine()->width()), resultLine()->height());
+    EXPECT_TRUE(form.rect().contains(onForm(resultLine())));
+    EXPECT_EQ(events.announcements(), QStringList{resultLine()->text()});
+
+    // Mended, the row shows the version and the reason goes.
+    chooseServerFolder();
+    EXPECT_EQ(row->text(), native(server.amxmodx()) + QStringLiteral(" — AMX Mod X 1.10.0.5468"));
+    EXPECT_FALSE(resultLine()->isVisible());
 }
 
 // Either shortcut, as editors have for a build, or the button.
@@ -387,5 +430,190 @@ TEST_P(CompileStoppedAsItStarts, LeavesNoProcessBehind)
 
 INSTANTIATE_TEST_SUITE_P(MillisecondsLater, CompileStoppedAsItStarts, testing::Values(0, 15, 30, 45, 60, 90),
                          [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
+
+class InstallAfterABuild;
+
+// What comes after a plugin was built for the server and could be
+// installed; each leaves nothing to install but what was just built.
+struct AfterABuild {
+    const char* name;
+    std::function<void(InstallAfterABuild&)> then;
+    // Whether `then` compiles, or tries to; otherwise it changes the .sma.
+    bool compiles = true;
+    // Where the .sma was changed outside: the line Install gives.
+    bool installRefused = false;
+};
+
+void PrintTo(const AfterABuild& c, std::ostream* os) { *os << c.name; }
+
+class InstallAfterABuild : public CompilePanelTest, public testing::WithParamInterface<AfterABuild> {
+public:
+    using CompilePanelTest::click;
+    using CompilePanelTest::compileBy;
+    using CompilePanelTest::saveAs;
+    using CompilePanelTest::typeInto;
+    using CompilePanelTest::folderDialog;
+    using CompilePanelTest::form;
+    using CompilePanelTest::mine;
+    using CompilePanelTest::panel;
+    using CompilePanelTest::resultLine;
+    using CompilePanelTest::saveDialog;
+    using CompilePanelTest::server;
+
+    void compile()
+    {
+        compileBy([this] { click("CompileButton"); });
+    }
+    QString sma() const { return server.path("scripting/vip.sma"); }
+};
+
+TEST_P(InstallAfterABuild, InstallsOnlyWhatWasJustBuiltFromTheSmaAsItIs)
+{
+    const QByteArray ini = server.read("configs/plugins.ini");
+    saveAs(sma());
+    compile();
+    ASSERT_TRUE(child<QWidget>("InstallButton")->isEnabled());
+    const QString builtLines = child<QPlainTextEdit>("CompilerOutput")->toPlainText();
+
+    GetParam().then(*this);
+    EXPECT_FALSE(panel()->isCompiling());
+    EXPECT_FALSE(child<QWidget>("InstallButton")->isEnabled());
+    // The compiler's lines are the last compile's, or none: never those of
+    // the build before another compile.
+    const QString lines = child<QPlainTextEdit>("CompilerOutput")->toPlainText();
+    if (GetParam().compiles) {
+        EXPECT_TRUE(lines.isEmpty() || lines != builtLines) << lines.toStdString();
+    } else {
+        EXPECT_EQ(lines, builtLines);
+    }
+    EXPECT_EQ(child<QWidget>("CompilerOutput")->isVisible(), !lines.isEmpty());
+
+    click("InstallButton");
+    if (GetParam().installRefused) {
+        EXPECT_EQ(resultLine()->text(), QStringLiteral("Не установлено: ") + native(sma()) +
+                                            QStringLiteral(" изменился после компиляции, скомпилируйте его снова"));
+    }
+    EXPECT_EQ(folderEntries(server.path("plugins")), QStringList{});
+    EXPECT_EQ(server.read("configs/plugins.ini"), ini);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallAfterABuild,
+    testing::Values(
+        AfterABuild{"FailedCompile",
+                    [](InstallAfterABuild& t) {
+                        t.server.setFakeMode("errors");
+                        t.typeInto("pn1", "другое");
+                        t.compile();
+                    }},
+        AfterABuild{"CancelledCompile",
+                    [](InstallAfterABuild& t) {
+                        t.server.setFakeMode("hang");
+                        t.click("CompileButton");
+                        t.compileBy([&t] { t.click("CompileButton"); });
+                    }},
+        AfterABuild{"StoppedCompile",
+                    [](InstallAfterABuild& t) {
+                        t.server.setFakeMode("hang");
+                        t.panel()->compiler().setTimeLimit(std::chrono::milliseconds(200));
+                        t.compile();
+                    }},
+        // Another plugin, whose compile cannot start: no AMX Mod X folder is
+        // chosen for a plugin outside a server's scripting folder.
+        AfterABuild{"CompileWithNoFolder",
+                    [](InstallAfterABuild& t) {
+                        savePluginSource(generatePluginSource(MenuDefinition()), t.mine.filePath("other.sma"));
+                        t.form.openPluginFile(t.mine.filePath("other.sma"));
+                        t.folderDialog.answers.push_back(std::nullopt);
+                        t.compile();
+                        EXPECT_TRUE(t.resultLine()->text().startsWith(QStringLiteral("Не скомпилировано ")));
+                    }},
+        // The design's form is saved only where the admin says.
+        AfterABuild{"CompileWhoseSaveIsCancelled",
+                    [](InstallAfterABuild& t) {
+                        const QString design = t.mine.filePath("design.sma");
+                        ASSERT_TRUE(writeFileContents(design, designFileBytes(designPluginSource(MenuDefinition()))));
+                        t.form.openPluginFile(design);
+                        t.saveDialog.answers.push_back(std::nullopt);
+                        t.click("CompileButton");
+                        EXPECT_FALSE(t.resultLine()->isVisible());
+                    }},
+        AfterABuild{"SmaSavedWithAChange",
+                    [](InstallAfterABuild& t) {
+                        t.typeInto("pn1", "другое");
+                        t.saveAs(t.sma());
+                        t.click("Button4");
+                    },
+                    false},
+        AfterABuild{"SmaChangedOutside",
+                    [](InstallAfterABuild& t) {
+                        ASSERT_TRUE(writeFileContents(t.sma(), "// changed in an editor\r\n"));
+                        t.click("InstallButton");
+                    },
+                    false, true}),
+    [](const testing::TestParamInfo<AfterABuild>& info) { return std::string(info.param.name); });
+
+// A .sma saved again as it was is the one the build came from.
+TEST_F(CompilePanelTest, SavingTheSameBytesAgainKeepsInstall)
+{
+    saveAs(server.path("scripting/vip.sma"));
+    compileBy([this] { click("CompileButton"); });
+    saveAs(server.path("scripting/vip.sma"));
+    click("Button4");
+    EXPECT_TRUE(child<QWidget>("InstallButton")->isEnabled());
+}
+
+// The folder dialog starts where the plugin was saved or opened, once there
+// is one.
+TEST_F(CompilePanelTest, FolderDialogStartsInThePluginsFolder)
+{
+    folderDialog.answers.push_back(std::nullopt);
+    click("AmxxFolderButton");
+    saveAs(mine.filePath("vip.sma"));
+    click("Button3");
+    click("Button4");
+    folderDialog.answers.push_back(std::nullopt);
+    click("AmxxFolderButton");
+
+    QTemporaryDir other;
+    const QString opened = other.filePath("opened.sma");
+    savePluginSource(generatePluginSource(MenuDefinition()), opened);
+    form.openPluginFile(opened);
+    folderDialog.answers.push_back(std::nullopt);
+    click("AmxxFolderButton");
+    EXPECT_EQ(folderDialog.folders, (std::vector<QString>{QString(), mine.path(), other.path()}));
+}
+
+// Closing while the compiler runs stops it and waits for it: the old .amxx
+// stays, and nothing of the compile is left.
+TEST_F(CompilePanelTest, ClosingDuringACompileStopsItAndKeepsTheOldPlugin)
+{
+    server.setFakeMode("hang");
+    server.write("scripting/compiled/vip.amxx", "old plugin");
+    saveAs(server.path("scripting/vip.sma"));
+    click("CompileButton");
+    ASSERT_TRUE(panel()->isCompiling());
+    typeInto("Edit1", "печатаю");
+    saveChangesBox.answers.push_back(SaveChangesBox::Answer::Discard);
+
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(saveChangesBox.questions.size(), 1u);
+    EXPECT_FALSE(panel()->isCompiling());
+    EXPECT_EQ(server.read("scripting/compiled/vip.amxx"), "old plugin");
+    EXPECT_EQ(folderEntries(server.path("scripting/compiled")), QStringList{"vip.amxx"});
+}
+
+// Cancelled, the close leaves the compile running.
+TEST_F(CompilePanelTest, ACancelledCloseLetsTheCompileRun)
+{
+    server.setFakeMode("hang");
+    saveAs(server.path("scripting/vip.sma"));
+    click("CompileButton");
+    typeInto("Edit1", "печатаю");
+    saveChangesBox.answers.push_back(SaveChangesBox::Answer::Cancel);
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(panel()->isCompiling());
+    compileBy([this] { click("CompileButton"); });
+}
 
 } // namespace

@@ -25,6 +25,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QTranslator>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -183,6 +187,79 @@ TEST(QtQuestionBox, AsksYesOrNoWithNoTheDefault)
     });
     EXPECT_FALSE(QtQuestionBox().ask(nullptr, "Заменить?"));
     EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+}
+
+struct SaveChangesReply {
+    const char* name;
+    std::function<void(QMessageBox*)> reply;
+    SaveChangesBox::Answer answer;
+};
+
+void PrintTo(const SaveChangesReply& r, std::ostream* os) { *os << r.name; }
+
+class QtSaveChangesBoxReply : public testing::TestWithParam<SaveChangesReply> {};
+
+// The real box: Save, Discard and Cancel, Enter taking Save and Escape
+// Cancel, with the question and the program's name as its title.
+TEST_P(QtSaveChangesBoxReply, GivesTheAnswerOfTheButtonTaken)
+{
+    QMessageBox::StandardButtons buttons;
+    QString text, title, description;
+    QTimer timer;
+    answerWhenShown<QMessageBox>(timer, [&](QMessageBox* box) {
+        buttons = box->standardButtons();
+        text = box->text();
+        title = box->windowTitle();
+        description = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
+        GetParam().reply(box);
+    });
+    EXPECT_EQ(QtSaveChangesBox().ask(nullptr, "Сохранить изменения меню?"), GetParam().answer);
+    EXPECT_EQ(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    EXPECT_EQ(text, u"Сохранить изменения меню?");
+    EXPECT_EQ(title, errorBoxTitle(QCoreApplication::applicationFilePath()));
+    // A screen reader speaks the focused button only: the box tells them all.
+    EXPECT_EQ(description, u"Save, Discard, Cancel");
+}
+
+const auto clickOn = [](QMessageBox::StandardButton which) {
+    return [which](QMessageBox* box) { QTest::mouseClick(box->button(which), Qt::LeftButton); };
+};
+const auto press = [](Qt::Key key) { return [key](QMessageBox* box) { QTest::keyClick(box, key); }; };
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, QtSaveChangesBoxReply,
+    testing::Values(SaveChangesReply{"Enter", press(Qt::Key_Return), SaveChangesBox::Answer::Save},
+                    SaveChangesReply{"Escape", press(Qt::Key_Escape), SaveChangesBox::Answer::Cancel},
+                    SaveChangesReply{"Save", clickOn(QMessageBox::Save), SaveChangesBox::Answer::Save},
+                    SaveChangesReply{"Discard", clickOn(QMessageBox::Discard), SaveChangesBox::Answer::Discard},
+                    SaveChangesReply{"Cancel", clickOn(QMessageBox::Cancel), SaveChangesBox::Answer::Cancel},
+                    SaveChangesReply{"TitleBarClose", [](QMessageBox* box) { box->close(); },
+                                     SaveChangesBox::Answer::Cancel}),
+    [](const testing::TestParamInfo<SaveChangesReply>& info) { return std::string(info.param.name); });
+
+// The buttons' words, as the box shows them, and as it tells them.
+QStringList saveChangesButtons()
+{
+    QStringList texts;
+    QTimer timer;
+    answerWhenShown<QMessageBox>(timer, [&](QMessageBox* box) {
+        for (QMessageBox::StandardButton which : {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel})
+            texts.append(box->button(which)->text().remove(u'&'));
+        EXPECT_EQ(box->accessibleDescription(), texts.join(u", "));
+        box->reject();
+    });
+    QtSaveChangesBox().ask(nullptr, "Сохранить изменения меню?");
+    return texts;
+}
+
+// The box speaks the system's language, in Russian as Windows programs do.
+TEST(QtSaveChangesBox, SpeaksTheSystemsLanguage)
+{
+    EXPECT_EQ(saveChangesButtons(), (QStringList{"Save", "Discard", "Cancel"}));
+    const std::unique_ptr<QTranslator> translator = installQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+    if (!translator)
+        GTEST_SKIP() << "this Qt has no Russian translation";
+    EXPECT_EQ(saveChangesButtons(), (QStringList{"Сохранить", "Не сохранять", "Отмена"}));
 }
 
 // Names Qt's own dialog reads specially: a '"' as separating quoted names,

@@ -68,7 +68,7 @@ TEST_F(MenuBytesLine, StandsBelowTheGroupBoxOutOfTheFocusOrder)
 {
     typeInto("Edit1", QString(600, u'ж'));
     const QRect group = child<QGroupBox>("GroupBox1")->geometry();
-    const QRect where = line()->geometry();
+    const QRect where = onForm(line());
     EXPECT_GT(where.top(), group.bottom());
     EXPECT_TRUE(form.rect().contains(where));
     EXPECT_LE(line()->sizeHint().width(), where.width());

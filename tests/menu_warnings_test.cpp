@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct RoundsCase {
@@ -102,7 +106,7 @@ TEST(MenuWarnings, RoundsOfAnEntryWithAnAbilityAndAWeaponOutsideTheList)
     definition.entries[8].ability = Ability::Noclip;
     definition.entries[8].rounds = QString();
 
-    const QList<MenuWarning> warnings = menuWarnings(definition, weapons);
+    const QList<MenuWarning> warnings = menuWarnings(definition, {prompts(), weapons});
     ASSERT_EQ(warnings.size(), 4);
     EXPECT_EQ(warnings[0].entry, 3);
     EXPECT_EQ(warnings[0].field, MenuWarning::Field::Rounds);
@@ -115,6 +119,74 @@ TEST(MenuWarnings, RoundsOfAnEntryWithAnAbilityAndAWeaponOutsideTheList)
     EXPECT_EQ(warnings[3].entry, 9);
     EXPECT_EQ(warnings[3].sentence, u"Пункт 9 никогда не закроется");
 }
+
+struct PickerCase {
+    const char* name;
+    // Entry 4's ability as chosen, and what its picker shows.
+    Ability ability;
+    QString abilityText;
+    // Entry 4's weapon as chosen, and what its picker shows.
+    std::optional<QString> weapon;
+    QString weaponText;
+    QString rounds;
+    // The warnings of entry 4, by field.
+    std::vector<std::pair<MenuWarning::Field, QString>> expected;
+};
+
+void PrintTo(const PickerCase& c, std::ostream* os) { *os << c.name; }
+
+class PickerWarnings : public testing::TestWithParam<PickerCase> {};
+
+// A picker that shows a text of no entry of its list gives the plugin
+// nothing, and says so; one with an entry chosen, the prompt or nothing
+// shown is fine.
+TEST_P(PickerWarnings, TellATextOutsideTheList)
+{
+    const PickerCase& c = GetParam();
+    MenuDefinition definition;
+    MenuEntry& entry = definition.entries[3];
+    entry.ability = c.ability;
+    entry.weapon = c.weapon;
+    entry.rounds = c.rounds;
+    PickerTexts shown{prompts(), prompts()};
+    shown.abilities[3] = c.abilityText;
+    shown.weapons[3] = c.weaponText;
+
+    std::vector<std::pair<MenuWarning::Field, QString>> told;
+    for (const MenuWarning& warning : menuWarnings(definition, shown)) {
+        EXPECT_EQ(warning.entry, 4);
+        told.emplace_back(warning.field, warning.sentence);
+    }
+    EXPECT_EQ(told, c.expected);
+}
+
+const QString kAbilityOutside = QStringLiteral("Возможность пункта 4 не из списка и не попадёт в плагин");
+const QString kWeaponOutside = QStringLiteral("Оружие пункта 4 не из списка и не попадёт в плагин");
+using F = MenuWarning::Field;
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PickerWarnings,
+    testing::Values(
+        PickerCase{"AbilityPrompt", Ability::AbilityNone, "Выберите", std::nullopt, "Выберите", "0", {}},
+        PickerCase{"AbilityChosen", Ability::Money, "Взять 16000$", std::nullopt, "Выберите", "0", {}},
+        PickerCase{"AbilityCleared", Ability::AbilityNone, "", std::nullopt, "Выберите", "0", {}},
+        PickerCase{"AbilityBlanks", Ability::AbilityNone, " \t", std::nullopt, "Выберите", "0", {}},
+        PickerCase{"AbilityTyped", Ability::AbilityNone, "Гв", std::nullopt, "Выберите", "0",
+                   {{F::Ability, kAbilityOutside}}},
+        // What is chosen decides, not the text: one of an entry's with none
+        // chosen is told too.
+        PickerCase{"AbilityTextOfAnEntryNotSelected", Ability::AbilityNone, "Взять 16000$", std::nullopt,
+                   "Выберите", "0", {{F::Ability, kAbilityOutside}}},
+        // Without an ability no cooldown is set, so the count is no matter.
+        PickerCase{"AbilityOutsideTheListAndACountThatCloses", Ability::AbilityNone, "Гв", std::nullopt, "Выберите",
+                   "-1", {{F::Ability, kAbilityOutside}}},
+        PickerCase{"BothOutsideTheirLists", Ability::AbilityNone, "Гв", std::nullopt, "my_gun", "0",
+                   {{F::Ability, kAbilityOutside}, {F::Weapon, kWeaponOutside}}},
+        PickerCase{"AbilityOutsideTheListBeforeAWeaponChosen", Ability::AbilityNone, "Гв", "weapon_awp",
+                   "weapon_awp", "0", {{F::Ability, kAbilityOutside}}},
+        PickerCase{"AChosenAbilitysRoundsThenTheWeapon", Ability::Noclip, "Noclip", std::nullopt, "my_gun", "-1",
+                   {{F::Rounds, "Пункт 4 после первого выбора закроется навсегда"}, {F::Weapon, kWeaponOutside}}}),
+    [](const testing::TestParamInfo<PickerCase>& info) { return std::string(info.param.name); });
 
 struct TextCase {
     const char* name;
@@ -184,7 +256,7 @@ TEST(MenuWarnings, TitleThenLabelBeforeRounds)
     definition.entries[1].label = QString(80, u'a');
     definition.entries[1].ability = Ability::Money;
     definition.entries[1].rounds = QStringLiteral("-1");
-    const QList<MenuWarning> warnings = menuWarnings(definition, prompts());
+    const QList<MenuWarning> warnings = menuWarnings(definition, {prompts(), prompts()});
     ASSERT_EQ(warnings.size(), 3);
     EXPECT_EQ(warnings[0].entry, 0);
     EXPECT_EQ(warnings[0].field, MenuWarning::Field::Title);
@@ -196,7 +268,7 @@ TEST(MenuWarnings, TitleThenLabelBeforeRounds)
 
 TEST(MenuWarnings, NoneForAFreshMenu)
 {
-    EXPECT_TRUE(menuWarnings(MenuDefinition(), prompts()).isEmpty());
+    EXPECT_TRUE(menuWarnings(MenuDefinition(), {prompts(), prompts()}).isEmpty());
 }
 
 } // namespace

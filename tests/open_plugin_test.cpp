@@ -258,6 +258,8 @@ TEST_P(OpenRefusal, NamesTheFileAndChangesNothing)
     typeInto("pn4", "ещё не создано");
     const QStringList shown = fields();
     const SourceBuffer buffer = form.sourceBuffer();
+    const QString status = child<QLabel>("Label5")->text();
+    ASSERT_EQ(status, u"Изменено");
 
     const QString path = dir.filePath("vip.sma");
     const QString reason = GetParam().make(path);
@@ -272,7 +274,7 @@ TEST_P(OpenRefusal, NamesTheFileAndChangesNothing)
     EXPECT_TRUE(questionBox.questions.empty());
     EXPECT_EQ(fields(), shown);
     EXPECT_EQ(form.sourceBuffer(), buffer);
-    EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
+    EXPECT_EQ(child<QLabel>("Label5")->text(), status);
 }
 
 SourceBuffer plugin()

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "accessible_events.h"
+#include "plugin_source_generator.h"
 #include "qt_printers.h"
 #include "source_lines.h"
 
@@ -129,7 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Оружие пункта 3 не из списка и не попадёт в плагин", typed("or3", "weapon_aw")},
         WarningCase{"PastedWeaponOutsideTheList", pasted("or3", "weapon_c4"), "or3",
                     "Оружие пункта 3 не из списка и не попадёт в плагин",
-                    [](WarningsLine& t) { t.pickNext("or3"); }}),
+                    [](WarningsLine& t) { t.pickNext("or3"); }},
+        WarningCase{"TypedAbilityOutsideTheList", typed("ComboBox3", "Гв"), "ComboBox3",
+                    "Возможность пункта 3 не из списка и не попадёт в плагин", typed("ComboBox3", "Гр")},
+        WarningCase{"PastedAbilityOutsideTheList", pasted("ComboBox3", "Гравитация"), "ComboBox3",
+                    "Возможность пункта 3 не из списка и не попадёт в плагин",
+                    [](WarningsLine& t) { t.pickNext("ComboBox3"); }},
+        WarningCase{"AbilityEmptiedIsNoWarning", typed("ComboBox3", "Гв"), "ComboBox3",
+                    "Возможность пункта 3 не из списка и не попадёт в плагин", typed("ComboBox3", "")}),
     [](const testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
 
 // What the client does not draw of a title or a label shows in the line
@@ -176,26 +184,28 @@ TEST_F(WarningsLine, SaysHowManyMoreAndTakesASecondLineWithoutGrowingTheWindow)
     // Three buttons share the band: one short warning stands beside the size.
     typeInto("SpinEdit2", "");
     EXPECT_EQ(line()->text(), u"Пункт 2 никогда не закроется");
-    EXPECT_EQ(line()->y(), bytes->y());
-    EXPECT_GT(line()->x(), bytes->geometry().right());
-    EXPECT_LT(line()->geometry().right(), child<QWidget>("SettingsButton")->x());
+    EXPECT_EQ(onForm(line()).y(), onForm(bytes).y());
+    EXPECT_GT(onForm(line()).x(), onForm(bytes).right());
+    EXPECT_LT(onForm(line()).right(), child<QWidget>("SettingsButton")->x());
 
     // Too long to stand between the size and the buttons.
     typeInto("SpinEdit2", "-1");
     typeInto("or5", "my_custom");
     typeInto("or6", "my_custom");
     EXPECT_EQ(line()->text(), u"Пункт 2 после первого выбора закроется навсегда (и ещё 2)");
-    EXPECT_EQ(line()->x(), bytes->x());
-    EXPECT_GT(line()->y(), bytes->geometry().bottom());
+    EXPECT_EQ(onForm(line()).x(), onForm(bytes).x());
+    EXPECT_GT(onForm(line()).y(), onForm(bytes).bottom());
 
     typeInto("Edit1", QString(600, u'ж')); // the size line grows, in red
-    EXPECT_EQ(line()->x(), bytes->x());
-    EXPECT_GT(line()->y(), bytes->geometry().bottom());
+    EXPECT_EQ(onForm(line()).x(), onForm(bytes).x());
+    EXPECT_GT(onForm(line()).y(), onForm(bytes).bottom());
 
     const QRect group = child<QGroupBox>("GroupBox1")->geometry();
     for (QLabel* label : {bytes, line()}) {
-        EXPECT_GT(label->y(), group.bottom());
-        EXPECT_TRUE(form.rect().contains(label->geometry())) << label->objectName().toStdString();
+        EXPECT_GT(onForm(label).y(), group.bottom());
+        EXPECT_TRUE(form.rect().contains(onForm(label))) << label->objectName().toStdString();
+        // Whole where it stands, not cut by the band that holds it.
+        EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry())) << label->objectName().toStdString();
         EXPECT_LE(label->sizeHint().width(), label->width());
     }
     EXPECT_EQ(form.size(), size);
@@ -209,12 +219,19 @@ TEST_F(WarningsLine, CreateAndSaveStayAvailableAndTakeTheTextsAsTyped)
     giveEntry2AnAbility();
     typeInto("SpinEdit2", "1.5");
     typeInto("or2", "my_custom");
+    typeInto("ComboBox3", "Гв");
     click("Button3");
     EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
     EXPECT_TRUE(child<QWidget>("Button4")->isEnabled());
     EXPECT_EQ(cooldownLine(form.sourceBuffer(), 2), u"#define ITEM2\t\t1.5\t//2 пункт будет доступен через 1.5 раунд");
     EXPECT_FALSE(form.sourceBuffer().join(u'\n').contains(u"my_custom"));
     EXPECT_EQ(child<QComboBox>("or2")->currentText(), u"my_custom");
+    // An ability of no list is none: the plugin is as for the prompt.
+    MenuDefinition expected;
+    expected.entries[1].ability = Ability::Money;
+    expected.entries[1].rounds = QStringLiteral("1.5");
+    EXPECT_EQ(form.sourceBuffer(), generatePluginSource(expected));
+    EXPECT_EQ(child<QComboBox>("ComboBox3")->currentText(), u"Гв");
 }
 
 // What a screen reader is given. That Qt passes a changed description on
@@ -298,6 +315,21 @@ TEST_F(ScreenReader, AWarningIsToldAsItAppearsWhileTypingAndNotAgainWhileItStand
     EXPECT_EQ(told(), QStringList{});
     typeText(rounds, "-");
     EXPECT_EQ(told(), QStringList{foreverClosed});
+}
+
+// An ability picker's text of no list entry is told as a weapon picker's is,
+// once, as it appears.
+TEST_F(ScreenReader, AnAbilityOutsideTheListIsToldAsItAppears)
+{
+    QWidget* picker = child<QWidget>("ComboBox4");
+    picker->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+    AccessibleEvents events;
+    typeText(picker, "Гв");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.announcements(), QStringList{"Возможность пункта 4 не из списка и не попадёт в плагин."});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(picker)->text(QAccessible::Description),
+              u"Возможность пункта 4 не из списка и не попадёт в плагин.");
 }
 
 // A warning that another field's change brings is told as well.

@@ -108,6 +108,26 @@ public:
     std::vector<QString> folders;
 };
 
+// Answers the question whether to save changes from a queue and records
+// the questions.
+class FakeSaveChangesBox : public SaveChangesBox {
+public:
+    Answer ask(QWidget*, const QString& question) override
+    {
+        questions.push_back(question);
+        if (answers.empty()) {
+            ADD_FAILURE() << "asked to save changes with no answer queued: " << question.toStdString();
+            return Answer::Cancel;
+        }
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<Answer> answers;
+    std::vector<QString> questions;
+};
+
 class FakeErrorBox : public ErrorBox {
 public:
     void show(QWidget*, const QString& message) override { messages.push_back(message); }
@@ -126,7 +146,8 @@ inline QLineEdit* editOf(QWidget* field)
 // A shown, active window whose dialogs the test answers.
 class WindowTest : public testing::Test {
 protected:
-    WindowTest() : form(TForm1Dialogs{saveDialog, errorBox, openDialog, questionBox, settingsDialog, folderDialog})
+    WindowTest()
+        : form(TForm1Dialogs{saveDialog, errorBox, openDialog, questionBox, settingsDialog, folderDialog, saveChangesBox})
     {
         form.show();
         form.activateWindow();
@@ -142,6 +163,9 @@ protected:
     }
 
     void click(const QString& name) { QTest::mouseClick(child<QWidget>(name), Qt::LeftButton); }
+
+    // Where a control stands in the window, whichever widget holds it.
+    QRect onForm(const QWidget* control) const { return QRect(control->mapTo(&form, QPoint()), control->size()); }
 
     // Replaces the text of a field by typing, as a user does: focus, select
     // all, type.
@@ -173,5 +197,6 @@ protected:
     FakeQuestionBox questionBox;
     FakeSettingsDialog settingsDialog;
     FakeFolderDialog folderDialog;
+    FakeSaveChangesBox saveChangesBox;
     TForm1 form;
 };

@@ -87,23 +87,43 @@ TEST_F(WindowTest, UntouchedWindowCreatesThePlainPlugin)
     expectSameLines(generatePluginSource(MenuDefinition()), form.sourceBuffer());
 }
 
-TEST_F(WindowTest, BufferChangesOnlyOnCreateAndStatusStaysCreated)
+// The status says "Создано" only while the buffer holds what the fields
+// show: a change makes it "Изменено", in the red of "Не создавалось", until
+// the next Create, or until the fields show the created menu again.
+TEST_F(WindowTest, BufferChangesOnlyOnCreateAndTheStatusSaysWhenTheFieldsDiffer)
 {
+    QLabel* status = child<QLabel>("Label5");
+    const auto expectStatus = [status](const char16_t* text, const QColor& colour) {
+        EXPECT_EQ(status->text(), text);
+        EXPECT_EQ(status->palette().color(QPalette::WindowText), colour);
+        EXPECT_LE(status->sizeHint().width(), status->width());
+    };
+    typeInto("pn2", "До создания");
+    expectStatus(u"Не создавалось", QColor(255, 0, 0));
+    typeInto("pn2", "Пункт 2");
+
     click("Button3");
     const SourceBuffer first = form.sourceBuffer();
+    expectStatus(u"Создано", QColor(0, 128, 0));
 
     typeInto("pn1", "Другое");
+    expectStatus(u"Изменено", QColor(255, 0, 0));
     typeInto("ComboBox1", "N");
     EXPECT_EQ(form.sourceBuffer(), first);
-    EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
+    expectStatus(u"Изменено", QColor(255, 0, 0));
+    // Back to the menu created, the buffer holds it again.
+    typeInto("pn1", "Пункт 1");
+    typeInto("ComboBox1", "Выберите");
+    expectStatus(u"Создано", QColor(0, 128, 0));
+    typeInto("pn1", "Другое");
+    typeInto("ComboBox1", "N");
 
     click("Button3");
     MenuDefinition expected;
     expected.entries[0].label = QStringLiteral("Другое");
     expected.entries[0].ability = Ability::Noclip;
     expectSameLines(generatePluginSource(expected), form.sourceBuffer());
-    EXPECT_EQ(child<QLabel>("Label5")->text(), u"Создано");
-    EXPECT_EQ(child<QLabel>("Label5")->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    expectStatus(u"Создано", QColor(0, 128, 0));
 }
 
 // The control a Tab lands on, by its design name (a field's inner edit
@@ -156,8 +176,21 @@ TEST_F(WindowTest, TabVisitsTitleRowsByColumnThenButtons)
 
     click("Button3");
     const QStringList afterCreate = designTabOrder(true);
-    EXPECT_EQ(tabOrderFromTitle(child<QWidget>("Edit1"), afterCreate.size() + 1),
-              afterCreate + QStringList{"Edit1"});
+    const QStringList visited = tabOrderFromTitle(child<QWidget>("Edit1"), afterCreate.size() + 1);
+    EXPECT_EQ(visited, afterCreate + QStringList{"Edit1"});
+
+    // Below the group box, Tab goes as the eye reads: left to right along a
+    // row, then to the row below.
+    const QStringList below = visited.mid(visited.indexOf("Button4") + 1, 5);
+    ASSERT_EQ(below.size(), 5);
+    for (qsizetype i = 1; i < below.size(); ++i) {
+        const QRect before = onForm(child<QWidget>(below[i - 1]));
+        const QRect next = onForm(child<QWidget>(below[i]));
+        const bool alongTheRow = before.top() < next.center().y() && next.center().y() < before.bottom() &&
+                                 before.right() < next.left();
+        EXPECT_TRUE(alongTheRow || next.top() > before.bottom())
+            << below[i - 1].toStdString() << " then " << below[i].toStdString();
+    }
 }
 
 TEST_F(WindowTest, EveryControlInTheFocusOrderHasItsOwnAccessibleName)

@@ -6,8 +6,12 @@
 #include "form_accessible.h"
 #include "plugin_install.h"
 #include "source_file_writer.h"
+#include "text_colours.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -20,23 +24,42 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-const QColor kGoodColour(0, 128, 0);
-const QColor kBadColour(255, 0, 0);
 constexpr int kOutputLines = 5;
+
+// How long closing waits for a cancelled compiler to end.
+constexpr int kStopWait = 10'000;
 
 const QString kCompileText = QStringLiteral("Компилировать");
 const QString kCancelText = QStringLiteral("Отменить");
 
-// A long folder path loses its middle, not its end, where the row is
-// narrow; the whole text is its tooltip and accessible name. (QLabel only
-// cuts.)
+// Empty for a file that cannot be read, as for none.
+QByteArray fileHash(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
+}
+
+// A folder's path and what it holds: where the row is narrow, the path
+// loses its middle, and what follows it stays whole. (QLabel only cuts.)
 class ElidedLabel : public QLabel {
 public:
     using QLabel::QLabel;
+
+    void setParts(const QString& path, const QString& tail)
+    {
+        tail_ = tail;
+        setText(path + tail);
+    }
 
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
@@ -44,10 +67,15 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const QString elided = fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+        const QString path = text().chopped(tail_.size());
+        const int room = contentsRect().width() - fontMetrics().horizontalAdvance(tail_);
+        const QString elided = fontMetrics().elidedText(path, Qt::ElideMiddle, std::max(room, 0)) + tail_;
         style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), elided,
                               foregroundRole());
     }
+
+private:
+    QString tail_;
 };
 
 QAccessibleInterface* panelFactory(const QString& key, QObject* object)
@@ -57,13 +85,6 @@ QAccessibleInterface* panelFactory(const QString& key, QObject* object)
         // compile.
         return new ShownChildrenAccessible(static_cast<QWidget*>(object), QAccessible::Grouping);
     return nullptr;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -81,10 +102,11 @@ CompilePanel::CompilePanel(FolderDialog& folderDialog, Announcer* announcer,
     createControls();
 
     const QString stored = QSettings().value(QString::fromLatin1(kAmxxFolderKey)).toString();
+    // Not told: nothing was asked of the window yet.
     if (stored.isEmpty())
-        showFolder();
+        showFolder(false);
     else
-        useFolder(stored);
+        useFolder(stored, false);
 }
 
 CompilePanel::~CompilePanel() = default;
@@ -121,11 +143,12 @@ void CompilePanel::createControls()
     resultLine_->setWordWrap(true);
     resultLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     resultLine_->setFocusPolicy(Qt::NoFocus);
-    // Room for the paths of a plugin and its source, which wrap.
+    // Room for the paths of a plugin and its source, which wrap; while the
+    // compiler's lines are hidden, a longer line has their room too.
     resultLine_->setMinimumHeight(2 * resultLine_->fontMetrics().lineSpacing());
     resultLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Both are hidden while they would be empty, so that a screen reader
-    // meets no nameless object, and keep their room.
+    // meets no nameless object; the line keeps its room.
     QSizePolicy kept = resultLine_->sizePolicy();
     kept.setRetainSizeWhenHidden(true);
     resultLine_->setSizePolicy(kept);
@@ -140,9 +163,6 @@ void CompilePanel::createControls()
     output_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     output_->setFixedHeight(output_->fontMetrics().lineSpacing() * kOutputLines +
                             2 * (output_->frameWidth() + int(output_->document()->documentMargin())));
-    kept = output_->sizePolicy();
-    kept.setRetainSizeWhenHidden(true);
-    output_->setSizePolicy(kept);
     output_->hide();
     // The scroll area's parts are objects of their own to a screen reader.
     output_->viewport()->setAccessibleName(output_->accessibleName());
@@ -162,12 +182,12 @@ void CompilePanel::createControls()
     choice->addWidget(compileButton_);
     choice->addWidget(installButton_);
     auto* result = new QHBoxLayout;
-    result->addWidget(progress_);
+    result->addWidget(progress_, 0, Qt::AlignTop);
     result->addWidget(resultLine_, 1);
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->addLayout(choice);
-    rows->addLayout(result);
+    rows->addLayout(result, 1);
     rows->addWidget(output_);
 
     connect(folderButton_, &QPushButton::clicked, this, &CompilePanel::chooseFolder);
@@ -188,6 +208,14 @@ void CompilePanel::createControls()
     connect(escape_, &QShortcut::activated, this, &CompilePanel::cancel);
 }
 
+QSize CompilePanel::sizeHint() const
+{
+    QSize size = QWidget::sizeHint();
+    if (output_->isHidden())
+        size.rheight() += output_->height() + layout()->spacing();
+    return size;
+}
+
 bool CompilePanel::isCompiling() const
 {
     return compiler_->isRunning();
@@ -195,16 +223,23 @@ bool CompilePanel::isCompiling() const
 
 void CompilePanel::chooseFolder()
 {
-    const std::optional<QString> chosen = folderDialog_.choose(window(), chosen_);
+    askForFolder(true);
+}
+
+void CompilePanel::askForFolder(bool tell)
+{
+    const QString start = pluginFile_.isEmpty() ? chosen_ : QFileInfo(pluginFile_).absolutePath();
+    const std::optional<QString> chosen = folderDialog_.choose(window(), start);
     if (!chosen)
         return;
-    useFolder(*chosen);
+    useFolder(*chosen, tell);
     QSettings().setValue(QString::fromLatin1(kAmxxFolderKey), chosen_);
 }
 
-void CompilePanel::useFolder(const QString& chosen)
+void CompilePanel::useFolder(const QString& chosen, bool tell)
 {
     chosen_ = QDir::cleanPath(chosen);
+    folderRefused_ = false;
     try {
         folder_ = findAmxxFolder(chosen_);
         folderState_ = QStringLiteral("версия читается…");
@@ -213,28 +248,46 @@ void CompilePanel::useFolder(const QString& chosen)
         delete versionReader_;
         versionReader_ = new AmxxCompiler(this);
         connect(versionReader_, &AmxxCompiler::versionRead, this,
-                [this](const QString& version, const QString& failure) {
+                [this, tell](const QString& version, const QString& failure) {
                     folderState_ = failure.isEmpty() ? version : failure;
-                    showFolder();
+                    folderRefused_ = !failure.isEmpty();
+                    showFolder(tell);
                     emit folderShown();
                 });
         versionReader_->readVersion(*folder_);
+        showFolder(tell);
     } catch (const AmxxError& error) {
         folder_.reset();
         folderState_ = error.message();
+        folderRefused_ = true;
+        showFolder(tell);
         emit folderShown();
     }
-    showFolder();
 }
 
-void CompilePanel::showFolder()
+// The row names the folder and, but for a refusal, what it holds; a
+// refusal's reason is often longer than the row and stands whole in the
+// result line below, which has room for it.
+void CompilePanel::showFolder(bool tell)
 {
-    const QString text = chosen_.isEmpty() ? QStringLiteral("папка не выбрана")
-                                           : QStringLiteral("%1 — %2").arg(shown(chosen_), folderState_);
-    folderLabel_->setText(text);
-    folderLabel_->setToolTip(text);
-    folderLabel_->setAccessibleName(QStringLiteral("AMX Mod X: ") + text);
-    setTextColour(folderLabel_, folder_ || chosen_.isEmpty() ? palette().color(QPalette::WindowText) : kBadColour);
+    const QString whole = chosen_.isEmpty() ? QStringLiteral("папка не выбрана")
+                                            : QStringLiteral("%1 — %2").arg(shown(chosen_), folderState_);
+    auto* label = static_cast<ElidedLabel*>(folderLabel_);
+    if (chosen_.isEmpty())
+        label->setParts(whole, {});
+    else
+        label->setParts(shown(chosen_),
+                        QStringLiteral(" — ") + (folderRefused_ ? QStringLiteral("не подходит") : folderState_));
+    folderLabel_->setToolTip(whole);
+    folderLabel_->setAccessibleName(QStringLiteral("AMX Mod X: ") + whole);
+    setTextColour(folderLabel_, folderRefused_ ? kBadColour : palette().color(QPalette::WindowText));
+    if (folderRefused_) {
+        showResult(QStringLiteral("Папка AMX Mod X не подходит: ") + folderState_, false, {}, tell);
+        refusalShown_ = true;
+    } else if (refusalShown_) {
+        resultLine_->hide();
+        refusalShown_ = false;
+    }
 }
 
 void CompilePanel::compile()
@@ -243,13 +296,17 @@ void CompilePanel::compile()
         cancel();
         return;
     }
+    forgetBuild();
+    resultLine_->hide();
+    refusalShown_ = false;
     const std::optional<QString> sma = savePlugin_();
     if (!sma)
         return;
     std::optional<AmxxFolder> folder = amxxFolderOfPlugin(*sma);
     if (!folder) {
+        // Its refusal is told with the compile's own line.
         if (!folder_)
-            chooseFolder();
+            askForFolder(false);
         folder = folder_;
     }
     if (!folder) {
@@ -260,10 +317,8 @@ void CompilePanel::compile()
         return;
     }
     usedFolder_ = *folder;
-    built_.clear();
-    installButton_->setEnabled(false);
-    output_->clear();
-    output_->hide();
+    builtSource_ = QFileInfo(*sma).absoluteFilePath();
+    builtSourceHash_ = fileHash(builtSource_);
     showBusy(true);
     // Not told: Orca reads a notification's text when it gets to it, which
     // is often once the result has replaced it, and then says that twice.
@@ -276,6 +331,41 @@ void CompilePanel::compile()
 void CompilePanel::cancel()
 {
     compiler_->cancel();
+}
+
+void CompilePanel::stop()
+{
+    if (!isCompiling())
+        return;
+    QEventLoop loop;
+    connect(this, &CompilePanel::compileFinished, &loop, &QEventLoop::quit);
+    // A compiler the system cannot end does not hold the program: its
+    // output is then left for the next compile to remove.
+    QTimer::singleShot(kStopWait, &loop, &QEventLoop::quit);
+    cancel();
+    if (isCompiling())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CompilePanel::forgetBuild()
+{
+    built_.clear();
+    builtSource_.clear();
+    builtSourceHash_.clear();
+    installButton_->setEnabled(false);
+    output_->clear();
+    output_->hide();
+}
+
+bool CompilePanel::builtSourceUnchanged() const
+{
+    return fileHash(builtSource_) == builtSourceHash_;
+}
+
+void CompilePanel::checkBuiltSource()
+{
+    if (!built_.isEmpty() && !isCompiling() && !builtSourceUnchanged())
+        installButton_->setEnabled(false);
 }
 
 void CompilePanel::showCompiled(const AmxxCompileOutcome& result)
@@ -309,6 +399,14 @@ void CompilePanel::install()
 {
     if (built_.isEmpty() || usedFolder_.server.isEmpty() || isCompiling())
         return;
+    if (!builtSourceUnchanged()) {
+        installButton_->setEnabled(false);
+        const auto line = [](const QString& sma) {
+            return QStringLiteral("Не установлено: %1 изменился после компиляции, скомпилируйте его снова").arg(sma);
+        };
+        showResult(line(shown(builtSource_)), false, line(QFileInfo(builtSource_).fileName()));
+        return;
+    }
     try {
         const PluginInstall done = installPlugin(built_, usedFolder_.server);
         const QString name = QFileInfo(built_).fileName();
@@ -336,12 +434,14 @@ QList<QWidget*> CompilePanel::focusOrder() const
     return {folderButton_, compileButton_, installButton_, output_};
 }
 
-void CompilePanel::showResult(const QString& line, bool good, const QString& spoken)
+void CompilePanel::showResult(const QString& line, bool good, const QString& spoken, bool tell)
 {
+    refusalShown_ = false;
     resultLine_->setText(line);
     resultLine_->show();
     setTextColour(resultLine_, good ? kGoodColour : kBadColour);
     // The focus stays where it was, so a screen reader would not read the
     // line unasked.
-    announcer_->announce(spoken.isEmpty() ? line : spoken);
+    if (tell)
+        announcer_->announce(spoken.isEmpty() ? line : spoken);
 }

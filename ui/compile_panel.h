@@ -40,12 +40,27 @@ public:
     ~CompilePanel() override;
 
     // Saves the plugin and starts its compiler; while it runs, cancels it.
+    // The build before is forgotten first, with its lines: Install waits
+    // for this one.
     void compile();
     void cancel();
+    // Cancels a compile that runs, and returns once it has ended: the old
+    // .amxx is as it was, and nothing of the compile is left.
+    void stop();
     // Asks for the AMX Mod X folder and keeps it when it holds a compiler.
+    // The dialog starts in the folder of the plugin file, when there is one.
     void chooseFolder();
-    // Copies the plugin last built into the server's plugins/ and lists it.
+    // Copies the plugin last built into the server's plugins/ and lists it,
+    // while the .sma it was built from is as it was then.
     void install();
+    // The .sma the window last saved or opened.
+    void setPluginFile(const QString& path) { pluginFile_ = path; }
+    // Install is off once the .sma of the last build holds other bytes than
+    // the compiler was given: that build is not the plugin the file shows.
+    void checkBuiltSource();
+
+    // Room for the compiler's lines, shown or not.
+    QSize sizeHint() const override;
 
     bool isCompiling() const;
     // The controls that take the focus, in Tab's order.
@@ -61,13 +76,19 @@ signals:
 
 private:
     void createControls();
-    void useFolder(const QString& chosen);
+    void askForFolder(bool tell);
+    // Why a folder cannot serve is told to a screen reader where the admin
+    // chose it.
+    void useFolder(const QString& chosen, bool tell);
     void showCompiled(const AmxxCompileOutcome& result);
     void showBusy(bool busy);
     // `spoken` is what a screen reader is told, where it differs: the files'
     // names without their folders, which take half a minute to hear.
-    void showResult(const QString& line, bool good, const QString& spoken = {});
-    void showFolder();
+    void showResult(const QString& line, bool good, const QString& spoken = {}, bool tell = true);
+    void showFolder(bool tell);
+    void forgetBuild();
+    // Whether the last build's .sma holds the bytes it was built from.
+    bool builtSourceUnchanged() const;
 
     FolderDialog& folderDialog_;
     Announcer* announcer_;
@@ -88,8 +109,16 @@ private:
     // while it holds no compiler.
     QString chosen_;
     std::optional<AmxxFolder> folder_;
+    // Its version, or why it cannot serve.
     QString folderState_;
-    // The folder whose compiler built `built_`, and the .amxx it built.
+    bool folderRefused_ = false;
+    // The result line tells why the folder cannot serve.
+    bool refusalShown_ = false;
+    // The folder whose compiler built `built_`, and the .amxx it built
+    // from `builtSource_`, which then held bytes of this hash.
     AmxxFolder usedFolder_;
     QString built_;
+    QString builtSource_;
+    QByteArray builtSourceHash_;
+    QString pluginFile_;
 };

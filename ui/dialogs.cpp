@@ -149,6 +149,32 @@ bool QtQuestionBox::ask(QWidget* parent, const QString& question)
     return box.exec() == QMessageBox::Yes;
 }
 
+SaveChangesBox::Answer QtSaveChangesBox::ask(QWidget* parent, const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, errorBoxTitle(QCoreApplication::applicationFilePath()), question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    // Qt's Russian for Discard is "Отклонить", "decline", which does not say
+    // what is declined; Windows programs say "Не сохранять" here.
+    if (QCoreApplication::translate("QPlatformTheme", "Discard") == u"Отклонить")
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+    // A screen reader speaks the question and the focused button only; the
+    // answers there are come with the question.
+    QStringList answers;
+    for (QMessageBox::StandardButton which : {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel})
+        answers.append(box.button(which)->text().remove(u'&'));
+    box.setAccessibleDescription(answers.join(QStringLiteral(", ")));
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Answer::Save;
+    case QMessageBox::Discard:
+        return Answer::Discard;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 void QtErrorBox::show(QWidget* parent, const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, errorBoxTitle(QCoreApplication::applicationFilePath()),
@@ -200,6 +226,12 @@ OpenDialog& qtOpenDialog()
 QuestionBox& qtQuestionBox()
 {
     static QtQuestionBox box;
+    return box;
+}
+
+SaveChangesBox& qtSaveChangesBox()
+{
+    static QtSaveChangesBox box;
     return box;
 }
 

@@ -46,6 +46,14 @@ public:
     virtual bool ask(QWidget* parent, const QString& question) = 0;
 };
 
+// A question whether to save what would be lost otherwise.
+class SaveChangesBox {
+public:
+    enum class Answer { Save, Discard, Cancel };
+    virtual ~SaveChangesBox() = default;
+    virtual Answer ask(QWidget* parent, const QString& question) = 0;
+};
+
 struct PluginSettings;
 
 // The plugin's settings: who may open the menu and how.
@@ -92,6 +100,15 @@ public:
     bool ask(QWidget* parent, const QString& question) override;
 };
 
+// Qt's standard Save, Discard and Cancel, which it words in the system's
+// language (Discard, in Russian, as Windows programs word it: "Не
+// сохранять"); Save the default, Escape and the title bar's close Cancel;
+// titled after the program.
+class QtSaveChangesBox : public SaveChangesBox {
+public:
+    Answer ask(QWidget* parent, const QString& question) override;
+};
+
 // The error icon and a single OK, titled after the program.
 class QtErrorBox : public ErrorBox {
 public:
@@ -109,6 +126,7 @@ SaveDialog& qtSaveDialog();
 OpenDialog& qtOpenDialog();
 FolderDialog& qtFolderDialog();
 QuestionBox& qtQuestionBox();
+SaveChangesBox& qtSaveChangesBox();
 ErrorBox& qtErrorBox();
 SettingsDialog& qtSettingsDialog();
 

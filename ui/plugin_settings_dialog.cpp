@@ -2,6 +2,7 @@
 
 #include "announcer.h"
 #include "select_on_entry.h"
+#include "text_colours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,9 +48,7 @@ PluginSettingsDialog::PluginSettingsDialog(const PluginSettings& settings, QWidg
     command_->setEnabled(chat_->isChecked());
     refusal_ = new QLabel(this);
     refusal_->setObjectName(QStringLiteral("ChatCommandRefusal"));
-    QPalette red = refusal_->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    refusal_->setPalette(red);
+    setTextColour(refusal_, kBadColour);
 
     auto* hint = new QLabel(QStringLiteral("Консольная команда adminmenu открывает меню всегда."), this);
     hint->setWordWrap(true);

@@ -4,15 +4,14 @@
 #include "compile_panel.h"
 #include "enter_clicks.h"
 #include "form_accessible.h"
-#include "in_game_menu.h"
 #include "line_edit_accessible.h"
 #include "menu_preview.h"
-#include "menu_warnings.h"
 #include "picker.h"
 #include "plugin_source_reader.h"
 #include "round_spin_edit.h"
 #include "select_on_entry.h"
-#include "source_file_writer.h"
+#include "status_band.h"
+#include "text_colours.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -31,7 +30,6 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -80,8 +78,7 @@ constexpr LabelDesign kLabels[] = {
 };
 constexpr int kLabelGap = 4;
 
-const QColor kNotCreatedColour(255, 0, 0);
-const QColor kCreatedColour(0, 128, 0);
+const QString kDesignTitle = QStringLiteral("[Counter-Strike 1.6]Korrindel");
 
 // Tahoma where it is installed, otherwise the system's sans-serif at the
 // same pixel height.
@@ -97,13 +94,6 @@ QFont designFont(int pixels, bool bold)
 QLabel* designedLabel(const QGroupBox* groupBox, const LabelDesign& design)
 {
     return groupBox->findChild<QLabel*>(QString::fromLatin1(design.name), Qt::FindDirectChildrenOnly);
-}
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
 }
 
 // QLineEdit cuts text at 32767 characters by default; no field here has a
@@ -125,6 +115,17 @@ void describe(QWidget* widget, const QString& description)
         widget->setAccessibleDescription(description);
 }
 
+// A widget's text shown whole where it fits, else shortened in the middle,
+// with the whole as its tooltip and what a screen reader reads.
+void setShortenedText(QLabel* label, const QString& text, int room)
+{
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+    label->setAccessibleName(shown == text ? QString() : text);
+    label->adjustSize();
+}
+
 QString numbered(const char* name, int index)
 {
     return QString::fromLatin1(name) + QString::number(index + 1);
@@ -142,7 +143,7 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
     deselectUnheardOnLeaving();
 
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("[Counter-Strike 1.6]Korrindel"));
+    setWindowTitle(kDesignTitle);
     setWindowIcon(QIcon(QStringLiteral(":/icons/vipmenu-maker.png")));
     setFont(designFont(kFontPixels, false));
     QPalette palette = this->palette();
@@ -151,17 +152,19 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
 
     createControls();
     setAccessibleNames();
-    setTabOrder();
     computeScale();
     placeControls();
     announcer_ = new Announcer(this);
-    createOpenButton();
-    createMenuBytesLine();
     createSettingsButton();
+    createPreviewButton();
+    createOpenButton();
+    createStatusBand();
     createCompilePanel();
+    placeBand();
+    setTabOrder();
     connectLiveUpdates();
     acceptPluginDrops();
-    createdMenu_ = menuDefinition();
+    document_ = PluginDocument(menuDefinition());
 
     Edit1->setFocus();
     Edit1->selectAll();
@@ -180,7 +183,10 @@ void TForm1::createControls()
         label->setFont(designFont(design.pixels, true));
     }
     Label5 = GroupBox1->findChild<QLabel*>(QStringLiteral("Label5"));
-    setTextColour(Label5, kNotCreatedColour);
+    setTextColour(Label5, kBadColour);
+    SavedLabel = new QLabel(GroupBox1);
+    SavedLabel->setObjectName(QStringLiteral("SavedLabel"));
+    SavedLabel->hide();
 
     Edit1 = unlimitedEdit(QStringLiteral("Название випменю"), GroupBox1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -211,6 +217,9 @@ void TForm1::createControls()
     connect(Button4, &QPushButton::clicked, this, [this] { runHandler([this] { Button4Click(); }); });
     clickOnEnter(Button3);
     clickOnEnter(Button4);
+    saveShortcut_ = new QShortcut(QKeySequence::Save, this);
+    saveShortcut_->setEnabled(false);
+    connect(saveShortcut_, &QShortcut::activated, this, [this] { runHandler([this] { Button4Click(); }); });
 }
 
 // Screen readers and UI automation find a control by its name: what it is
@@ -236,21 +245,23 @@ void TForm1::setAccessibleNames()
     name(Button4, Button4->text());
 }
 
-// The round counts come before the weapon pickers, though they stand to
-// their right.
+// In the group box the round counts come before the weapon pickers, though
+// they stand to their right.
 void TForm1::setTabOrder()
 {
-    QList<QWidget*> order{Edit1};
-    order.append(QList<QWidget*>(pn.begin(), pn.end()));
-    order.append(QList<QWidget*>(ComboBox.begin(), ComboBox.end()));
-    order.append(QList<QWidget*>(SpinEdit.begin(), SpinEdit.end()));
-    order.append(QList<QWidget*>(or_.begin(), or_.end()));
-    order << Button3 << Button4;
+    QList<QWidget*> design{Edit1};
+    design.append(QList<QWidget*>(pn.begin(), pn.end()));
+    design.append(QList<QWidget*>(ComboBox.begin(), ComboBox.end()));
+    design.append(QList<QWidget*>(SpinEdit.begin(), SpinEdit.end()));
+    design.append(QList<QWidget*>(or_.begin(), or_.end()));
+    design << Button3 << Button4;
+    const QList<QWidget*> order = design + QList<QWidget*>{SettingsButton, PreviewButton, Button5} +
+                                  compilePanel_->focusOrder();
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     // A screen reader reads the name of a field entered by Tab before its
     // text. (The round fields' edits are no accessible objects of their own.)
-    for (QWidget* field : order) {
+    for (QWidget* field : design) {
         if (auto* edit = qobject_cast<QLineEdit*>(field))
             selectAllAfterEntry(edit, edit);
         else if (auto* picker = qobject_cast<Picker*>(field))
@@ -317,15 +328,13 @@ void TForm1::placeControls()
 
 namespace {
 
-const QColor kMenuCutColour(255, 0, 0);
-
-// The menu's size stands in the band the design leaves free below the group
-// box, level with the controls inside it, at least this far from the band's
-// edges.
+// The band the design leaves free below the group box holds the size and
+// warnings lines, level with the controls inside it, at least this far from
+// the band's edges.
 constexpr int kMenuBytesLeft = kGroupBox.left + kEntryLabelLeft;
 constexpr int kMenuBytesMargin = 2;
 // Between the size and the warning when they share the line, between the
-// lines and the preview button, and between that and the Open button.
+// lines and the settings' button, and between the buttons.
 constexpr int kMenuLinesGap = 6;
 constexpr int kOpenButtonHeight = kButton3.height;
 const QKeySequence kPreviewShortcut(Qt::CTRL | Qt::Key_M);
@@ -344,35 +353,37 @@ std::optional<QString> draggedPlugin(const QMimeData* mime)
 
 } // namespace
 
-void TForm1::createMenuBytesLine()
+void TForm1::createStatusBand()
 {
-    Label6 = new QLabel(this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label7 = new QLabel(this);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    setTextColour(Label7, kMenuCutColour);
-    describeTimer_ = new QTimer(this);
-    describeTimer_->setSingleShot(true);
-    describeTimer_->setInterval(0);
+    std::array<WarnedEntry, kEntryCount> fields;
+    for (int i = 0; i < kEntryCount; ++i) {
+        fields[i].ability = {ComboBox[i], ComboBox[i]->lineEdit()};
+        fields[i].rounds = {SpinEdit[i], SpinEdit[i]->findChild<QLineEdit*>()};
+        fields[i].weapon = {or_[i], or_[i]->lineEdit()};
+    }
+    band_ = new StatusBand(fields, announcer_, px(kMenuLinesGap), this);
+    connect(band_, &StatusBand::described, this, &TForm1::describeStatus);
 
+    // Room for both lines, one under the other, as when the warning does not
+    // fit beside the size.
+    const int bandTop = px(kGroupBox.top + kGroupBox.height);
+    const int linesHeight = std::max(band_->twoLinesHeight(), PreviewButton->height());
+    if (linesHeight + 2 * px(kMenuBytesMargin) > height() - bandTop)
+        setFixedSize(width(), bandTop + linesHeight + 2 * px(kMenuBytesMargin));
+}
+
+void TForm1::createPreviewButton()
+{
     PreviewButton = new QPushButton(QStringLiteral("Просмотр"), this);
     PreviewButton->setObjectName(QStringLiteral("PreviewButton"));
     PreviewButton->setAccessibleName(QStringLiteral("Просмотр меню в игре"));
     PreviewButton->setToolTip(QStringLiteral("Меню, как его увидит игрок (%1)")
                                   .arg(kPreviewShortcut.toString(QKeySequence::NativeText)));
     PreviewButton->adjustSize();
-    QWidget::setTabOrder(Button4, PreviewButton);
     connect(PreviewButton, &QPushButton::clicked, this, &TForm1::openMenuPreview);
     clickOnEnter(PreviewButton);
     auto* previewShortcut = new QShortcut(kPreviewShortcut, this);
     connect(previewShortcut, &QShortcut::activated, this, &TForm1::openMenuPreview);
-
-    // Room for both lines, one under the other, as when the warning does not
-    // fit beside the size.
-    const int bandTop = px(kGroupBox.top + kGroupBox.height);
-    const int linesHeight = std::max(2 * Label6->fontMetrics().height(), PreviewButton->height());
-    if (linesHeight + 2 * px(kMenuBytesMargin) > height() - bandTop)
-        setFixedSize(width(), bandTop + linesHeight + 2 * px(kMenuBytesMargin));
 }
 
 void TForm1::createSettingsButton()
@@ -381,19 +392,17 @@ void TForm1::createSettingsButton()
     SettingsButton->setObjectName(QStringLiteral("SettingsButton"));
     SettingsButton->setAccessibleName(QStringLiteral("Настройки плагина"));
     SettingsButton->adjustSize();
-    QWidget::setTabOrder(Button4, SettingsButton);
     connect(SettingsButton, &QPushButton::clicked, this, [this] { runHandler([this] { SettingsButtonClick(); }); });
     clickOnEnter(SettingsButton);
-    placeOpenButton();
 }
 
 void TForm1::connectLiveUpdates()
 {
-    connect(describeTimer_, &QTimer::timeout, this, &TForm1::describeFields);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::showFieldsState);
     for (int i = 0; i < kEntryCount; ++i) {
         connect(pn[i], &QLineEdit::textChanged, this, &TForm1::showFieldsState);
         connect(ComboBox[i], &QComboBox::currentIndexChanged, this, &TForm1::showFieldsState);
+        connect(ComboBox[i], &QComboBox::editTextChanged, this, &TForm1::showFieldsState);
         // Typing and stepping both change the spin field's inner edit.
         connect(SpinEdit[i]->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &TForm1::showFieldsState);
         connect(or_[i], &QComboBox::editTextChanged, this, &TForm1::showFieldsState);
@@ -402,7 +411,7 @@ void TForm1::connectLiveUpdates()
     // The settings have no widget to tell of a change: SettingsButtonClick
     // runs showFieldsState itself. The fields as they start:
     showFieldsState();
-    describeFields();
+    band_->describeFields();
 }
 
 void TForm1::createOpenButton()
@@ -411,7 +420,6 @@ void TForm1::createOpenButton()
     Button5->setObjectName(QStringLiteral("Button5"));
     Button5->setAccessibleName(QStringLiteral("Открыть"));
     clickOnEnter(Button5);
-    QWidget::setTabOrder(Button4, Button5);
     connect(Button5, &QPushButton::clicked, this, [this] { runHandler([this] { Button5Click(); }); });
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, [this] { runHandler([this] { Button5Click(); }); });
@@ -426,18 +434,22 @@ void TForm1::acceptPluginDrops()
         child->installEventFilter(this);
 }
 
-// At the band's right end, level with the group box's right edge, and in the
-// band's middle.
-void TForm1::placeOpenButton()
+// Open at the band's right end, level with the group box's right edge, the
+// preview's and the settings' buttons before it, as tall, all in the band's
+// middle; the lines have the room left of them.
+void TForm1::placeBand()
 {
     const int bandTop = px(kGroupBox.top + kGroupBox.height);
+    const int band = bandBottom() - bandTop;
+    const int gap = px(kMenuLinesGap);
     const QSize size(Button5->sizeHint().width(), std::max(px(kOpenButtonHeight), Button5->sizeHint().height()));
-    Button5->setGeometry(QRect(QPoint(px(kGroupBox.left + kGroupBox.width) - size.width(),
-                                      bandTop + (bandBottom() - bandTop - size.height()) / 2),
-                               size));
-    // The preview's and the settings' buttons stand beside it, as tall.
-    PreviewButton->resize(PreviewButton->width(), size.height());
-    SettingsButton->resize(SettingsButton->width(), size.height());
+    const int top = bandTop + (band - size.height()) / 2;
+    Button5->setGeometry(QRect(QPoint(px(kGroupBox.left + kGroupBox.width) - size.width(), top), size));
+    PreviewButton->setGeometry(Button5->x() - gap - PreviewButton->width(), top, PreviewButton->width(), size.height());
+    SettingsButton->setGeometry(PreviewButton->x() - gap - SettingsButton->width(), top, SettingsButton->width(),
+                                size.height());
+    const int left = px(kMenuBytesLeft);
+    band_->setGeometry(left, bandTop, SettingsButton->x() - gap - left, band);
 }
 
 void TForm1::showFieldsState()
@@ -445,125 +457,11 @@ void TForm1::showFieldsState()
     if (showingMenu_)
         return;
     const MenuDefinition definition = menuDefinition();
-    showMenuBytes(definition);
-    showWarnings(definition);
-    placeMenuLines();
+    showStatus();
+    band_->showMenu(definition);
     if (preview_ && preview_->isVisible())
         preview_->setDefinition(definition);
     describeSettings();
-    // A picker passes through other texts while it completes or selects;
-    // only where it settles is told.
-    describeTimer_->start();
-}
-
-// Counted afresh on every change: the count reads each text once and
-// generates nothing.
-void TForm1::showMenuBytes(const MenuDefinition& definition)
-{
-    const int bytes = inGameMenuBytes(definition);
-    if (bytes <= kInGameMenuLimit) {
-        Label6->setText(QStringLiteral("Меню в игре: %1 из %2 байт").arg(bytes).arg(kInGameMenuLimit));
-        setTextColour(Label6, palette().color(QPalette::WindowText));
-    } else {
-        Label6->setText(QStringLiteral("Меню в игре: %1 из %2 байт — конец меню не покажется")
-                            .arg(bytes)
-                            .arg(kInGameMenuLimit));
-        setTextColour(Label6, kMenuCutColour);
-    }
-    Label6->adjustSize();
-}
-
-void TForm1::showWarnings(const MenuDefinition& definition)
-{
-    std::array<QString, kEntryCount> weaponTexts;
-    for (int i = 0; i < kEntryCount; ++i)
-        weaponTexts[i] = or_[i]->currentText();
-    const QList<MenuWarning> warnings = menuWarnings(definition, weaponTexts);
-
-    roundsSentences_ = {};
-    weaponSentences_ = {};
-    // The title's and the labels' warnings show in the warnings line only.
-    for (const MenuWarning& warning : warnings) {
-        if (warning.field == MenuWarning::Field::Rounds)
-            roundsSentences_[warning.entry - 1] = warning.sentence + u'.';
-        else if (warning.field == MenuWarning::Field::Weapon)
-            weaponSentences_[warning.entry - 1] = warning.sentence + u'.';
-    }
-    // Red text while the problem stands; otherwise the palette the edit
-    // inherits.
-    const auto mark = [](QLineEdit* edit, const QString& sentence) {
-        const bool marked = !sentence.isEmpty();
-        if ((edit->palette().color(QPalette::Text) == kMenuCutColour) == marked)
-            return;
-        QPalette palette;
-        if (marked)
-            palette.setColor(QPalette::Text, kMenuCutColour);
-        edit->setPalette(palette);
-    };
-    for (int i = 0; i < kEntryCount; ++i) {
-        mark(SpinEdit[i]->findChild<QLineEdit*>(), roundsSentences_[i]);
-        mark(or_[i]->lineEdit(), weaponSentences_[i]);
-    }
-
-    if (warnings.isEmpty()) {
-        Label7->hide();
-    } else {
-        QString line = warnings.front().sentence;
-        if (warnings.size() > 1)
-            line += QStringLiteral(" (и ещё %1)").arg(warnings.size() - 1);
-        if (Label7->text() != line)
-            Label7->setText(line);
-        Label7->adjustSize();
-        Label7->show();
-    }
-}
-
-void TForm1::describeFields()
-{
-    // A sentence is told as it appears or changes, not again while it stands.
-    QStringList appeared;
-    const auto note = [&appeared](const QWidget* field, const QString& sentence) {
-        if (!sentence.isEmpty() && sentence != field->accessibleDescription())
-            appeared.append(sentence);
-    };
-    for (int i = 0; i < kEntryCount; ++i) {
-        note(SpinEdit[i], roundsSentences_[i]);
-        note(or_[i], weaponSentences_[i]);
-        for (QWidget* field : {static_cast<QWidget*>(SpinEdit[i]), static_cast<QWidget*>(SpinEdit[i]->findChild<QLineEdit*>())})
-            describe(field, roundsSentences_[i]);
-        for (QWidget* field : {static_cast<QWidget*>(or_[i]), static_cast<QWidget*>(or_[i]->lineEdit())})
-            describe(field, weaponSentences_[i]);
-    }
-    describeStatus();
-    if (!appeared.isEmpty())
-        announcer_->announce(appeared.join(u' '));
-}
-
-// The size first, the warning after it on the same line where it fits
-// before the preview button, else on a second line; centred in the band
-// below the group box.
-void TForm1::placeMenuLines()
-{
-    const int bandTop = px(kGroupBox.top + kGroupBox.height);
-    const int band = bandBottom() - bandTop;
-    const int left = px(kMenuBytesLeft);
-    const int gap = px(kMenuLinesGap);
-    PreviewButton->move(Button5->x() - gap - PreviewButton->width(),
-                        bandTop + (band - PreviewButton->height()) / 2);
-    SettingsButton->move(PreviewButton->x() - gap - SettingsButton->width(), PreviewButton->y());
-    if (Label7->isHidden()) {
-        Label6->move(left, bandTop + (band - Label6->height()) / 2);
-        return;
-    }
-    if (left + Label6->width() + gap + Label7->width() <= SettingsButton->x() - gap) {
-        const int top = bandTop + (band - std::max(Label6->height(), Label7->height())) / 2;
-        Label6->move(left, top);
-        Label7->move(left + Label6->width() + gap, top);
-        return;
-    }
-    const int top = bandTop + (band - Label6->height() - Label7->height()) / 2;
-    Label6->move(left, top);
-    Label7->move(left, top + Label6->height());
 }
 
 void TForm1::openMenuPreview()
@@ -587,16 +485,40 @@ void TForm1::openMenuPreview()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    compilePanel_->stop();
     QWidget::closeEvent(event);
     if (event->isAccepted() && preview_)
         preview_->close();
 }
 
+bool TForm1::mayClose()
+{
+    if (!document_.isModified(menuDefinition()))
+        return true;
+    switch (dialogs_.saveChangesBox.ask(this, QStringLiteral("Сохранить изменения меню?"))) {
+    case SaveChangesBox::Answer::Discard:
+        return true;
+    case SaveChangesBox::Answer::Cancel:
+        return false;
+    case SaveChangesBox::Answer::Save:
+        break;
+    }
+    bool saved = false;
+    runHandler([this, &saved] { saved = save(&PluginDocument::save); });
+    return saved;
+}
+
 void TForm1::describeStatus()
 {
     QString description = QStringLiteral("Статус: ") + Label5->text();
-    if (!Label7->isHidden())
-        description += QStringLiteral(". ") + Label7->text();
+    if (!SavedLabel->isHidden())
+        description += QStringLiteral(". ") + SavedLabel->text();
+    if (const QString warnings = band_->warnings(); !warnings.isEmpty())
+        description += QStringLiteral(". ") + warnings;
     describe(Button3, description + u'.');
 }
 
@@ -625,25 +547,84 @@ void TForm1::Button3Click()
 
 void TForm1::create()
 {
-    createdMenu_ = menuDefinition();
-    Memo1 = generatePluginSource(createdMenu_);
-    Label5->setText(QStringLiteral("Создано"));
-    setTextColour(Label5, kCreatedColour);
-    Label5->adjustSize();
-    Button4->setEnabled(true);
+    document_.create(menuDefinition());
+    // What a save wrote is no longer the plugin the buffer holds.
+    SavedLabel->hide();
+    showStatus();
     describeStatus();
+}
+
+void TForm1::showStatus()
+{
+    const bool created = document_.hasCreated();
+    const bool differs = document_.differs(menuDefinition());
+    const QString status = !created ? QStringLiteral("Не создавалось")
+                           : differs ? QStringLiteral("Изменено")
+                                     : QStringLiteral("Создано");
+    if (Label5->text() != status) {
+        Label5->setText(status);
+        setTextColour(Label5, differs ? kBadColour : kGoodColour);
+        Label5->adjustSize();
+    }
+    if (differs)
+        SavedLabel->hide();
+    Button4->setEnabled(created);
+    saveShortcut_->setEnabled(created);
 }
 
 void TForm1::Button4Click()
 {
-    const std::optional<SaveChoice> choice = dialogs_.saveDialog.choose(this, lastChosenName_);
-    if (!choice)
-        return;
-    lastChosenName_ = choice->fileName;
-    const QString path = choice->fileName == openedFile_ ? openedFile_
-                                                         : pluginSourcePath(choice->fileName, choice->filterIndex);
-    savePluginSource(Memo1, path);
-    savedPath_ = path;
+    save(&PluginDocument::saveAs);
+}
+
+bool TForm1::save(SaveOperation operation)
+{
+    const bool creates = document_.differs(menuDefinition());
+    if (creates)
+        create();
+    const std::optional<QString> path = (document_.*operation)(menuDefinition(), nameQuestion());
+    if (path)
+        showSaved(*path);
+    // The focus stays where it was, so a screen reader would not read the
+    // new status unasked.
+    if (creates)
+        announcer_->announce(Button3->accessibleDescription());
+    else if (path)
+        announcer_->announce(SavedLabel->text() + u'.');
+    return path.has_value();
+}
+
+NameQuestion TForm1::nameQuestion()
+{
+    return [this](const QString& offered) -> std::optional<ChosenName> {
+        const std::optional<SaveChoice> choice = dialogs_.saveDialog.choose(this, offered);
+        if (!choice)
+            return std::nullopt;
+        return ChosenName{choice->fileName, choice->filterIndex};
+    };
+}
+
+// Beside the status, in the room it leaves before Save; a name too long for
+// it loses its middle.
+void TForm1::showSaved(const QString& path)
+{
+    const int left = Label5->geometry().right() + 1 + px(2 * kLabelGap);
+    setShortenedText(SavedLabel, QStringLiteral("Сохранено: ") + QFileInfo(path).fileName(),
+                     Button4->x() - px(kLabelGap) - left);
+    SavedLabel->move(left, Label5->y() + (Label5->height() - SavedLabel->height()) / 2);
+    SavedLabel->show();
+    describeStatus();
+    showFile();
+    compilePanel_->checkBuiltSource();
+}
+
+// The file's name before the design's title, as editors show it.
+void TForm1::showFile()
+{
+    const QString& file = document_.currentFile();
+    setWindowTitle(file.isEmpty() ? kDesignTitle : QFileInfo(file).fileName() + QStringLiteral(" — ") + kDesignTitle);
+    setWindowFilePath(file);
+    compilePanel_->setPluginFile(file);
 }
 
 // Below the band; the window grows by its height.
@@ -656,9 +637,6 @@ void TForm1::createCompilePanel()
     const int left = px(kMenuBytesLeft);
     compilePanel_->setGeometry(left, top, px(kGroupBox.left + kGroupBox.width) - left, height);
     setFixedSize(width(), top + height + px(kGroupBox.left));
-    QWidget* before = Button5;
-    for (QWidget* control : compilePanel_->focusOrder())
-        QWidget::setTabOrder(std::exchange(before, control), control);
 }
 
 int TForm1::bandBottom() const
@@ -671,17 +649,11 @@ std::optional<QString> TForm1::saveForCompile()
     std::optional<QString> saved;
     runHandler([this, &saved] {
         // Untold: the compile's own line follows.
-        create();
-        if (savedPath_.isEmpty()) {
-            Button4Click();
-            if (savedPath_.isEmpty())
-                return;
-        } else if (!holdsPluginSource(savedPath_, Memo1)) {
-            // A file that holds the plugin already is left alone, so that its
-            // time stays that of its last change.
-            savePluginSource(Memo1, savedPath_);
-        }
-        saved = savedPath_;
+        if (document_.differs(menuDefinition()))
+            create();
+        saved = document_.save(menuDefinition(), nameQuestion());
+        if (saved)
+            showSaved(*saved);
     });
     return saved;
 }
@@ -712,7 +684,8 @@ void TForm1::showTexts(const MenuDefinition& definition)
 
 void TForm1::Button5Click()
 {
-    const QString folder = lastChosenName_.isEmpty() ? QString() : QFileInfo(lastChosenName_).absolutePath();
+    const QString& offered = document_.offeredName();
+    const QString folder = offered.isEmpty() ? QString() : QFileInfo(offered).absolutePath();
     if (const std::optional<QString> path = dialogs_.openDialog.choose(this, folder))
         openPluginFile(*path);
 }
@@ -744,20 +717,20 @@ void TForm1::openPluginFile(const QString& path)
 {
     const MenuDefinition definition = readPluginSourceFile(path);
     const QString name = QFileInfo(path).fileName();
-    if (menuDefinition() != createdMenu_ &&
+    if (document_.isModified(menuDefinition()) &&
         !dialogs_.questionBox.ask(this, QStringLiteral("Поля меню изменены, и эти изменения не попали в плагин. "
                                                        "Заменить их меню из файла «%1»?")
                                             .arg(name)))
         return;
     showMenu(definition);
     Q_ASSERT(menuDefinition() == definition);
-    Button3Click();
-    lastChosenName_ = QFileInfo(path).absoluteFilePath();
-    openedFile_ = lastChosenName_;
-    // Compile saves over the file the window shows; one this program would
-    // write otherwise (the design's form, other line ends) is saved only
-    // when the admin says where.
-    savedPath_ = holdsPluginSource(openedFile_, Memo1) ? openedFile_ : QString();
+    document_.open(path, definition);
+    SavedLabel->hide();
+    showStatus();
+    describeStatus();
+    showFile();
+    // As after Create: the focus stays where it was.
+    announcer_->announce(Button3->accessibleDescription());
 }
 
 void TForm1::openCommandLineFile(const QStringList& arguments)

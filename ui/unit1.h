@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "menu_definition.h"
+#include "plugin_document.h"
 #include "plugin_source_generator.h"
 
 #include <QWidget>
@@ -17,8 +18,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
+class QShortcut;
 class RoundSpinEdit;
+class StatusBand;
 
 // The dialogs the window opens; not owned, and Qt's own unless given.
 struct TForm1Dialogs {
@@ -28,22 +30,26 @@ struct TForm1Dialogs {
     QuestionBox& questionBox = qtQuestionBox();
     SettingsDialog& settingsDialog = qtSettingsDialog();
     FolderDialog& folderDialog = qtFolderDialog();
+    SaveChangesBox& saveChangesBox = qtSaveChangesBox();
 };
 
 // The program's one window: the menu title and nine rows of label, ability,
 // round count and weapon; Create fills the source buffer, Save writes it.
 // Every control carries its design name as objectName (Edit1, pn1..pn9,
-// ComboBox1..9, or1..9, SpinEdit1..9, Button3, Button4, Label1..5); Label6,
-// below the group box, tells how much of the menu the game will show, and
-// Label7 after it what will not work in the game. At that band's right end
+// ComboBox1..9, or1..9, SpinEdit1..9, Button3, Button4, Label1..5); beside
+// the status Label5, SavedLabel names the file a save wrote. Below the group
+// box, the StatusBand tells how much of the menu the game will show (Label6)
+// and what will not work in the game (Label7). At that band's right end
 // Button5 opens a saved plugin, as do Ctrl+O, a .sma file dropped on the
-// window and one named on the command line; PreviewButton after it, or
+// window and one named on the command line; PreviewButton before it, or
 // Ctrl+M, opens the window "Меню в игре", which draws the menu as the player
-// will see it and follows the fields; SettingsButton before it opens the
+// will see it and follows the fields; SettingsButton before that opens the
 // plugin's settings (the access flag and the chat command), which are part
 // of the menu as Create, Save and Open take it. Below that band, the
 // CompilePanel compiles the saved plugin with the admin's AMX Mod X and
-// installs it.
+// installs it. Which file Save and Compile write is the PluginDocument's to
+// say; the window's title names it. Closing with fields that file lacks
+// asks whether to save them.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -53,7 +59,8 @@ public:
 
     // Create: generate the plugin from the fields as they are now.
     void Button3Click();
-    // Save: ask for a name and write the buffer.
+    // Save: Create where the buffer does not hold the fields, then ask for
+    // a name and write the buffer; also Ctrl+S.
     void Button4Click();
     // Open: ask for a plugin file and open it.
     void Button5Click();
@@ -62,8 +69,9 @@ public:
 
     // Shows the menu of the plugin at `path` in the fields and fills the
     // buffer from them as Create does, so that a Save writes the menu shown;
-    // the next save offers the file's own path. When the fields were changed
-    // since the last Create or Open, asks first, and No changes nothing.
+    // the next save offers the file's own path. When the fields hold what
+    // the file last saved or opened lacks, asks first, and No changes
+    // nothing.
     // Throws PluginSourceError for a file that is not a plugin as this
     // program or its design writes it, changing nothing.
     void openPluginFile(const QString& path);
@@ -72,7 +80,7 @@ public:
     void openCommandLineFile(const QStringList& arguments);
 
     // The generated source; "Memo1" until the first Create.
-    const SourceBuffer& sourceBuffer() const { return Memo1; }
+    const SourceBuffer& sourceBuffer() const { return document_.source(); }
 
     // The preview window, made when first opened; null until then. It
     // closes with this window.
@@ -95,36 +103,45 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // PluginDocument::saveAs or save.
+    using SaveOperation = std::optional<QString> (PluginDocument::*)(const MenuDefinition&, const NameQuestion&);
+
     void createControls();
     void setAccessibleNames();
+    // The design's order in the group box, then the controls below it as
+    // they stand, left to right and row by row.
     void setTabOrder();
     void computeScale();
     // Design pixels at the layout's scale.
     int px(int designPixels) const;
     void placeControls();
-    // Label6 and Label7: made, placed and kept up to date with the fields.
-    void createMenuBytesLine();
     void createOpenButton();
+    void createPreviewButton();
     void createSettingsButton();
-    void placeOpenButton();
+    void createStatusBand();
+    // The buttons at the band's right end, and the band's lines left of
+    // them.
+    void placeBand();
     // Where every update starts: each field's change (and the settings')
-    // runs showFieldsState, the size line, the warnings and the preview, and
-    // that starts describeFields once the fields have settled.
+    // runs showFieldsState: the status, the band and the preview.
     void connectLiveUpdates();
     void acceptPluginDrops();
     void createCompilePanel();
     // The bottom of the band below the group box: the compile rows' top.
     int bandBottom() const;
     void showFieldsState();
-    void showMenuBytes(const MenuDefinition& definition);
-    // Label7 and the marks on the fields concerned; their accessible
-    // descriptions follow once the fields have settled.
-    void showWarnings(const MenuDefinition& definition);
-    void describeFields();
     void describeSettings();
-    void placeMenuLines();
-    // Button3's accessible description: the status, and what will not work.
+    // Label5 as the document stands: "Не создавалось" before the first
+    // Create, "Изменено" while the buffer lacks the fields, else "Создано";
+    // Save is there after the first Create.
+    void showStatus();
+    // Button3's accessible description: the status, the save, and what will
+    // not work.
     void describeStatus();
+    // SavedLabel for the file a save wrote, and everything that names the
+    // document's file.
+    void showSaved(const QString& path);
+    void showFile();
     MenuDefinition menuDefinition() const;
     void showMenu(const MenuDefinition& definition);
     void showTexts(const MenuDefinition& definition);
@@ -133,12 +150,20 @@ private:
     void runHandler(const std::function<void()>& handler);
     // Create's work, without telling a screen reader.
     void create();
+    // A save through the dialog; whether the file was written. A screen
+    // reader hears the status where the save created the plugin, and the
+    // save.
+    bool save(SaveOperation operation);
+    NameQuestion nameQuestion();
+    // Whether the window may close: nothing would be lost, or the admin
+    // said to lose it, or the save asked for went through.
+    bool mayClose();
 
     QGroupBox* GroupBox1 = nullptr;
     // The status; the headings never change, so only their names hold them.
     QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
+    QLabel* SavedLabel = nullptr;
+    StatusBand* band_ = nullptr;
     QPushButton* PreviewButton = nullptr;
     QPushButton* SettingsButton = nullptr;
     QLineEdit* Edit1 = nullptr;
@@ -150,35 +175,21 @@ private:
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
     QPushButton* Button5 = nullptr;
+    QShortcut* saveShortcut_ = nullptr;
 
     // Who may open the menu and how: no field shows them, the settings
     // dialog does.
     PluginSettings settings_;
-
-    // The design's hidden text holder: never shown, so a list of lines.
-    SourceBuffer Memo1{QStringLiteral("Memo1")};
-    // The name chosen at the last save, as chosen, or the path of the file
-    // last opened; offered at the next save, and its folder at the next open.
-    QString lastChosenName_;
-    // The path of the file last opened. Chosen at a save, it is written as
-    // it stands, with no ".sma" added: it is that file's own name.
-    QString openedFile_;
-    // The path the buffer was last saved to, or of the file opened when it
-    // holds the buffer as saved; Compile saves over it.
-    QString savedPath_;
-    // The menu the fields showed at the last Create or Open, or at the start.
-    MenuDefinition createdMenu_;
+    // The design's hidden text holder Memo1, the file it was saved to or
+    // opened from, and what each holds.
+    PluginDocument document_{MenuDefinition()};
 
     TForm1Dialogs dialogs_;
     double scale_ = 1.0;
-    // Per entry, what its round field and weapon picker are described with;
-    // empty where nothing is wrong.
-    std::array<QString, kEntryCount> roundsSentences_, weaponSentences_;
-    QTimer* describeTimer_ = nullptr;
     MenuPreview* preview_ = nullptr;
     CompilePanel* compilePanel_ = nullptr;
-    // Tells a screen reader the status after Create and each warning as it
-    // appears.
+    // Tells a screen reader the status after Create and Save and each
+    // warning as it appears.
     Announcer* announcer_ = nullptr;
     // The fields are being given a whole menu, one by one.
     bool showingMenu_ = false;
