@@ -13,8 +13,6 @@
 // The in-game VIP menu as the admin composes it. A definition is built from
 // the window's fields for one generation and then dropped; it is never stored.
 
-inline constexpr int kEntryCount = 9;
-
 // The ability picker's list position: AbilityNone is "nothing selected" (-1),
 // the others follow the picker's list order 0..8.
 enum class Ability : int {

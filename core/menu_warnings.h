@@ -14,7 +14,8 @@
 // typed, and a warning never stops Create or Save.
 
 struct MenuWarning {
-    enum class Field { Title, Label, Rounds, Weapon };
+    // Settings: a rule of the plugin's settings, which no field shows.
+    enum class Field { Title, Label, Rounds, Weapon, Settings };
     // 1..9; 0 for the title.
     int entry;
     Field field;
@@ -39,7 +40,12 @@ QString roundsWarning(int entry, QStringView rounds);
 QStringList textWarnings(const MenuDefinition& definition, int entry);
 
 // Every warning of the definition: the title's, then by entry the label, the
-// round count and the weapon. `weaponTexts[i]` is what entry i + 1's weapon picker shows; the
+// round count, the weapon and the rules. A rule warns where it will never let
+// the entry be taken: a round to open from that no map reaches (the game
+// starts a round at the earliest 5 seconds after the last one ends, so a year
+// on one map holds at most 6307200), told as a Settings warning, or an entry
+// with an ability or a weapon that the settings leave out of the menu for its
+// empty label, told as a Label one. `weaponTexts[i]` is what entry i + 1's weapon picker shows; the
 // definition holds a weapon only when the picker has one of its entries
 // selected, so a text that is neither an entry nor the prompt (nor blank)
 // puts no weapon in the plugin.

@@ -39,13 +39,15 @@ const QStringList kDeadVipWithTheMenu = {"flags 1 262144", "team 1 1", "cmd 1 ad
 // The plugin's own work, one line per public entered or left and per native
 // called, with the arguments as amxrun logs them. Left out: what a native
 // returned (stubs make it up), the calls that only build the menu's text,
-// test whether an entry is closed or walk the players (the menus are
-// compared whole, and what an entry does shows whether it was open), and
-// amxrun's notes.
+// test whether an entry is closed (the clock's hour among them), walk the
+// players or keep their cooldowns and uses by SteamID (the menus are compared
+// whole, and what an entry does shows whether it was open and what was
+// kept), and amxrun's notes.
 QStringList transcript(const QString& log, qsizetype events)
 {
-    static const QRegularExpression textBuilders(
-        QStringLiteral(R"(^(formatex|get_user_flags|is_user_alive|cs_get_user_team|get_maxplayers|is_user_connected)\()"));
+    static const QRegularExpression textBuilders(QStringLiteral(
+        R"(^(formatex|get_user_flags|is_user_alive|cs_get_user_team|get_maxplayers|is_user_connected|get_time|)"
+        R"(str_to_num|get_user_authid|contain|TrieGetArray|TrieSetArray)\()"));
     static const QRegularExpression returned(QStringLiteral(R"(^(\w+\(.*\)) = [^=]*$)"));
     static const QRegularExpression menuText(QStringLiteral(R"(<menu text, \d+ bytes>)"));
     QStringList sections = log.split(QStringLiteral("\n>>> "));

@@ -141,9 +141,10 @@ void PrintTo(const DescriptionEdit& c, std::ostream* os) { *os << c.name; }
 QString& templateLineStarting(PluginDescription& plugin, QStringView start)
 {
     for (PluginSection& section : plugin.sections)
-        for (QString& line : section.lines)
-            if (line.startsWith(start))
-                return line;
+        for (PluginPart& part : section.parts)
+            for (QString& line : part.lines)
+                if (line.startsWith(start))
+                    return line;
     ADD_FAILURE() << "no template line starts with " << start.toString().toStdString();
     static QString none;
     return none;
@@ -473,9 +474,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AccessConstantAmxModXHasNot",
                     edited(plugin(), "if(blockset[id][1]", [](QString& line) { line.replace("ADMIN_LEVEL_G", "ADMIN_LEVEL_X"); }),
                     notOurs("if(blockset[id][1]", "if(blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_X) || is_user_alive(id)…")},
-        RefusalCase{"ChatCommandWithABlank",
-                    pluginFileBytes(SourceBuffer(plugin()).mid(0, 31) + QStringList{"register_clcmd(\"say /vip menu\",\"AdminMenuCommand\")\t/*Вызов из чата*/"} + plugin().mid(31)),
-                    "Line 32, \"register_clcmd(\"say /vip menu\",\"AdminMenuCommand\")\t/*Вызов из чата*/\", is not as this program writes it"},
+        // Where the chat command's lines stand, after the console command.
+        lineAdded("ChatCommandWithABlank", "register_clcmd(\"adminmenu\"", 0,
+                  "register_clcmd(\"say /vip menu\",\"AdminMenuCommand\")\t/*Вызов из чата*/"),
         RefusalCase{"AnotherPlugin", "#include <amxmodx>\r\n\r\npublic plugin_init()\r\n{\r\nregister_plugin(\"x\", \"1\", \"y\")\r\n}\r\n",
                     "Line 2, \"\", is not as this program writes it"},
         RefusalCase{"CrOnlyLineEnds", pluginFileBytes(plugin()).replace("\r\n", "\r"),
