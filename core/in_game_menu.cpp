@@ -131,6 +131,14 @@ QString entryFormat(const MenuDefinition& definition, int i, EntryLine line, QSt
     return fillLine(formats.entry, values);
 }
 
+// Whether a player can take entry `i` as often as a map allows: once, or
+// again after each cooldown, which a count below 0 never ends.
+bool usedUpReached(const MenuDefinition& definition, int i)
+{
+    const int uses = definition.settings.entries[i].usesPerMap;
+    return uses == 1 || (uses > 1 && shownRounds(definition.entries[i]) >= 0);
+}
+
 // The line of entry `i` in `state`. The plugin tests an entry's uses first,
 // then its round, then its closed test, and shows the notice of the first
 // that closes it.
@@ -140,6 +148,7 @@ EntryLine entryLine(const MenuDefinition& definition, int i, InGameMenuState sta
     const MenuEntry& entry = definition.entries[i];
     const EntrySettings& rules = definition.settings.entries[i];
     const bool closedToTheLivingVip = closedToTheLiving(thisProgramsPlugin(), definition, i);
+    const qint32 figure = shownRounds(entry);
     switch (state) {
     case InGameMenuState::EveryEntryAvailable:
         // The first round of the map; nothing taken, so no cooldown: an entry
@@ -147,12 +156,10 @@ EntryLine entryLine(const MenuDefinition& definition, int i, InGameMenuState sta
         if (rules.fromRound > 1)
             return {Form::BeforeItsRound};
         return closedToTheLivingVip ? EntryLine{Form::Closed, 0} : EntryLine{Form::Open};
-    case InGameMenuState::EveryEntryTaken: {
-        if (rules.usesPerMap > 0)
+    case InGameMenuState::EveryEntryTaken:
+        if (usedUpReached(definition, i))
             return {Form::UsedUp};
-        const qint32 figure = shownRounds(entry);
         return figure != 0 || closedToTheLivingVip ? EntryLine{Form::Closed, figure} : EntryLine{Form::Open};
-    }
     case InGameMenuState::EveryEntryClosed:
         break;
     }
@@ -161,11 +168,11 @@ EntryLine entryLine(const MenuDefinition& definition, int i, InGameMenuState sta
     // later; 0 to the one who has not taken it.
     QList<EntryLine> lines;
     if (entry.ability != Ability::AbilityNone && rules.usesPerMap != 1)
-        lines.append({Form::Closed, shownRounds(entry)});
+        lines.append({Form::Closed, figure});
     lines.append({Form::Closed, 0});
     if (rules.fromRound > 0)
         lines.append({Form::BeforeItsRound});
-    if (rules.usesPerMap > 0)
+    if (usedUpReached(definition, i))
         lines.append({Form::UsedUp});
     EntryLine longest = lines.front();
     qsizetype longestBytes = -1;

@@ -34,7 +34,8 @@ enum class InGameMenuState {
     EveryEntryClosed,
     // A living VIP just after he took each entry as often as he may, in a
     // round that every entry is open from: an entry taken so many times a
-    // map "\rN.\d<label> \rуже взято", one with an ability closed with the
+    // map "\rN.\d<label> \rуже взято" (unless a round count below 0 closed
+    // it for good after the first use), one with an ability closed with the
     // figure of its round count (open where that is 0, but one closed to the
     // living), the others open.
     EveryEntryTaken,
