@@ -52,6 +52,11 @@ QStringList weaponListTexts();
 // Both pickers show this while nothing is selected.
 inline constexpr QStringView kPickerPrompt = u"Выберите";
 
+// Whether a label shows nothing in the game: empty, or of NULs alone, which
+// no Pawn literal can hold. An entry with such a label is left out of the
+// menu where the settings say so.
+bool isEmptyLabel(QStringView label);
+
 struct MenuEntry {
     QString label;
     Ability ability = Ability::AbilityNone;

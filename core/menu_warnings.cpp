@@ -125,7 +125,7 @@ QList<MenuWarning> menuWarnings(const MenuDefinition& definition, std::span<cons
             warnings.append({n, MenuWarning::Field::Weapon,
                              QStringLiteral("Оружие пункта %1 не из списка и не попадёт в плагин").arg(n)});
         const EntrySettings& rules = definition.settings.entries[i];
-        if (definition.settings.leaveOutEmptyEntries && entry.label.isEmpty() &&
+        if (definition.settings.leaveOutEmptyEntries && isEmptyLabel(entry.label) &&
             (entry.ability != Ability::AbilityNone || entry.weapon))
             warnings.append({n, MenuWarning::Field::Label,
                              QStringLiteral("Пункта %1 без названия нет в меню: его не взять").arg(n)});

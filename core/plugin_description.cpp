@@ -363,7 +363,7 @@ bool respawns(const MenuDefinition& definition, int entry)
 
 bool shown(const MenuDefinition& definition, int entry)
 {
-    return !definition.settings.leaveOutEmptyEntries || !definition.entries[entry].label.isEmpty();
+    return !definition.settings.leaveOutEmptyEntries || !isEmptyLabel(definition.entries[entry].label);
 }
 
 template <PluginCondition First, PluginCondition Second>

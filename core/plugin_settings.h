@@ -72,7 +72,8 @@ struct PluginSettings {
     // that range: no free hours.
     int freeHoursFrom = 0;
     int freeHoursTo = 0;
-    // An entry whose label is empty gets no line in the menu and no key.
+    // An entry whose label is empty (isEmptyLabel) gets no line in the menu
+    // and no key.
     bool leaveOutEmptyEntries = false;
 
     bool operator==(const PluginSettings&) const = default;

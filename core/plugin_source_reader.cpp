@@ -81,6 +81,15 @@ struct Walk {
             return entryDigit(entry).toString();
         case Hole::RoundWord:
             return menuRoundWord(entry).toString();
+        case Hole::Label:
+            // An entry the key mask leaves out has an empty label, which
+            // both forms write as nothing.
+            if (!written(hole, entry) && whole[int(Hole::Keys)]) {
+                const auto shown = keysMenuEntries(*whole[int(Hole::Keys)]);
+                if (shown && !(*shown)[entry])
+                    return QString();
+            }
+            return written(hole, entry);
         default:
             return written(hole, entry);
         }
