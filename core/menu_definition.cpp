@@ -140,3 +140,11 @@ bool isEmptyLabel(QStringView label)
 {
     return std::all_of(label.begin(), label.end(), [](QChar c) { return c == u'\0'; });
 }
+
+EntryLabels entryLabels(const MenuDefinition& definition)
+{
+    EntryLabels labels;
+    for (int i = 0; i < kEntryCount; ++i)
+        labels[i] = definition.entries[i].label;
+    return labels;
+}

@@ -79,3 +79,7 @@ struct MenuDefinition {
 
     bool operator==(const MenuDefinition&) const = default;
 };
+
+// The labels of a menu's entries, entry n's at n - 1.
+using EntryLabels = std::array<QString, kEntryCount>;
+EntryLabels entryLabels(const MenuDefinition& definition);
