@@ -214,7 +214,8 @@ return PLUGIN_HANDLED
 )";
 
 // The hour of the server's clock, each time it is asked, so that the end of
-// the free hours closes a menu that is open.
+// the free hours closes a menu that is open. No flag is given: the access
+// flag is added to what the player's flags are read as.
 constexpr QStringView kFreeHoursTest = uR"(
 
 bool:FreeHours()
@@ -224,6 +225,12 @@ get_time("%H", hour, charsmax(hour))
 new now = str_to_num(hour)
 if (freefrom < freeto) return freefrom <= now < freeto
 return now >= freefrom || now < freeto
+}
+
+AccessFlags(id)
+{
+if (FreeHours()) return get_user_flags(id) | $flag$
+return get_user_flags(id)
 }
 )";
 
@@ -321,8 +328,9 @@ constexpr QStringView kRespawnClosedTest =
     u"$cooldownOrNoFlag$ || is_user_alive(id) || !(CS_TEAM_T <= cs_get_user_team(id) <= CS_TEAM_CT)";
 
 // In the free hours a player without the flag takes the entries as one with
-// it.
-constexpr QStringView kNoFlagOutsideFreeHours = u"!(get_user_flags(id) & $flag$ || FreeHours())";
+// it. The test is no longer than the one without free hours, so no entry
+// line grows.
+constexpr QStringView kNoFlagOutsideFreeHours = u"!(AccessFlags(id) & $flag$)";
 
 // The conditions of the parts of this program's plugin.
 

@@ -258,6 +258,16 @@ INSTANTIATE_TEST_SUITE_P(
                    d.settings.entries[8] = {1, 1};
                    d.settings.leaveOutEmptyEntries = true;
                }},
+        // The notices' formats hold the label escaped as the others do.
+        VmCase{"NoticesOfEscapedLabels",
+               [](MenuDefinition& d) {
+                   const QString labels[] = {"100%", "%d %s", "^x41;^65", "a^nb", "^\"VIP^\"",
+                                             "до^0;после", "^^ и ^'", "\\y\\r", "%%"};
+                   for (int i = 0; i < kEntryCount; ++i) {
+                       d.entries[i] = {labels[i], Ability::Money, std::nullopt, QStringLiteral("1")};
+                       d.settings.entries[i] = {i % 2 == 0 ? 2 : 0, i % 2 == 0 ? 0 : 1};
+                   }
+               }},
         // In the longest form the first entry's notice of a round far away
         // is longer than its "Ждите 1 раунд", which has no "(ов)"; the
         // others' is shorter, once they are open, than "Ждите 0 раунд(ов)".

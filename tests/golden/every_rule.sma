@@ -111,20 +111,20 @@ len = formatex(menu[len], charsmax(menu) - len,  "Название випмен�
 if(taken[id][1] >= 1)
 len += formatex(menu[len], charsmax(menu) - len, "\r1.\dВозродиться \rуже взято^n")
 else
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || is_user_alive(id) || !(CS_TEAM_T <= cs_get_user_team(id) <= CS_TEAM_CT)) ? "\r1.\dВозродиться \rЖдите %d раунд^n" : "\r1.\wВозродиться^n", blockset[id][1])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][1] || !(AccessFlags(id) & ADMIN_LEVEL_G) || is_user_alive(id) || !(CS_TEAM_T <= cs_get_user_team(id) <= CS_TEAM_CT)) ? "\r1.\dВозродиться \rЖдите %d раунд^n" : "\r1.\wВозродиться^n", blockset[id][1])
 if(taken[id][2] >= 2)
 len += formatex(menu[len], charsmax(menu) - len, "\r2.\d16000$ \rуже взято^n")
 else
 if(mapround < 2)
 len += formatex(menu[len], charsmax(menu) - len, "\r2.\d16000$ \rс 2 раунда^n")
 else
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][2] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id)) ? "\r2.\d16000$ \rЖдите %d раунд(ов)^n" : "\r2.\w16000$^n", blockset[id][2])
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][3] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id)) ? "\r3.\dПункт 3 \rЖдите %d раунд(ов)^n" : "\r3.\wПункт 3^n", blockset[id][3])
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][4] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id)) ? "\r4.\dПункт 4 \rЖдите %d раунд(ов)^n" : "\r4.\wПункт 4^n", blockset[id][4])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][2] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r2.\d16000$ \rЖдите %d раунд(ов)^n" : "\r2.\w16000$^n", blockset[id][2])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][3] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r3.\dПункт 3 \rЖдите %d раунд(ов)^n" : "\r3.\wПункт 3^n", blockset[id][3])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][4] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r4.\dПункт 4 \rЖдите %d раунд(ов)^n" : "\r4.\wПункт 4^n", blockset[id][4])
 if(mapround < 3)
 len += formatex(menu[len], charsmax(menu) - len, "\r5.\dAWP \rс 3 раунда^n")
 else
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][5] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id)) ? "\r5.\dAWP \rЖдите %d раунд(ов)^n" : "\r5.\wAWP^n", blockset[id][5])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][5] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r5.\dAWP \rЖдите %d раунд(ов)^n" : "\r5.\wAWP^n", blockset[id][5])
 len += formatex(menu[len], charsmax(menu) - len, "\r0.\yВыход");
 show_menu(id, KEYSMENU, menu, -1, "Menu");
 }
@@ -141,7 +141,7 @@ if(taken[id][1] >= 1)
 adminmenu(id)
 }
 else
-if(blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || is_user_alive(id) || !(CS_TEAM_T <= cs_get_user_team(id) <= CS_TEAM_CT))
+if(blockset[id][1] || !(AccessFlags(id) & ADMIN_LEVEL_G) || is_user_alive(id) || !(CS_TEAM_T <= cs_get_user_team(id) <= CS_TEAM_CT))
 {
 adminmenu(id)
 }
@@ -165,7 +165,7 @@ if(mapround < 2)
 adminmenu(id)
 }
 else
-if(blockset[id][2] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][2] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -179,7 +179,7 @@ adminmenu(id)
 }
 case 2:
 {
-if(blockset[id][3] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][3] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -189,7 +189,7 @@ else
 }
 case 3:
 {
-if(blockset[id][4] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][4] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -204,7 +204,7 @@ if(mapround < 3)
 adminmenu(id)
 }
 else
-if(blockset[id][5] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][5] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -215,7 +215,7 @@ give_item( id, "weapon_awp")
 }
 case 5:
 {
-if(blockset[id][6] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][6] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -225,7 +225,7 @@ else
 }
 case 6:
 {
-if(blockset[id][7] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][7] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -235,7 +235,7 @@ else
 }
 case 7:
 {
-if(blockset[id][8] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][8] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -245,7 +245,7 @@ else
 }
 case 8:
 {
-if(blockset[id][9] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][9] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -282,6 +282,12 @@ get_time("%H", hour, charsmax(hour))
 new now = str_to_num(hour)
 if (freefrom < freeto) return freefrom <= now < freeto
 return now >= freefrom || now < freeto
+}
+
+AccessFlags(id)
+{
+if (FreeHours()) return get_user_flags(id) | ADMIN_LEVEL_G
+return get_user_flags(id)
 }
 
 LoadPlayer(id)

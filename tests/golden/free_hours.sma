@@ -91,15 +91,15 @@ LoadPlayer(id)
 static menu[1024], len
 len = 0
 len = formatex(menu[len], charsmax(menu) - len,  "Название випменю^n^n");
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id)) ? "\r1.\dПункт 1 \rЖдите %d раунд^n" : "\r1.\wПункт 1^n", blockset[id][1])
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][2] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id)) ? "\r2.\dПункт 2 \rЖдите %d раунд(ов)^n" : "\r2.\wПункт 2^n", blockset[id][2])
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][3] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id)) ? "\r3.\dПункт 3 \rЖдите %d раунд(ов)^n" : "\r3.\wПункт 3^n", blockset[id][3])
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][4] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id)) ? "\r4.\dПункт 4 \rЖдите %d раунд(ов)^n" : "\r4.\wПункт 4^n", blockset[id][4])
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][5] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id)) ? "\r5.\dПункт 5 \rЖдите %d раунд(ов)^n" : "\r5.\wПункт 5^n", blockset[id][5])
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][6] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id)) ? "\r6.\dПункт 6 \rЖдите %d раунд(ов)^n" : "\r6.\wПункт 6^n", blockset[id][6])
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][7] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id)) ? "\r7.\dПункт 7 \rЖдите %d раунд(ов)^n" : "\r7.\wПункт 7^n", blockset[id][7])
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][8] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id)) ? "\r8.\dПункт 8 \rЖдите %d раунд(ов)^n" : "\r8.\wПункт 8^n", blockset[id][8])
-len += formatex(menu[len], charsmax(menu) - len, (blockset[id][9] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id)) ? "\r9.\dПункт 9 \rЖдите %d раунд(ов)^n" : "\r9.\wПункт 9^n", blockset[id][9])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][1] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r1.\dПункт 1 \rЖдите %d раунд^n" : "\r1.\wПункт 1^n", blockset[id][1])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][2] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r2.\dПункт 2 \rЖдите %d раунд(ов)^n" : "\r2.\wПункт 2^n", blockset[id][2])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][3] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r3.\dПункт 3 \rЖдите %d раунд(ов)^n" : "\r3.\wПункт 3^n", blockset[id][3])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][4] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r4.\dПункт 4 \rЖдите %d раунд(ов)^n" : "\r4.\wПункт 4^n", blockset[id][4])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][5] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r5.\dПункт 5 \rЖдите %d раунд(ов)^n" : "\r5.\wПункт 5^n", blockset[id][5])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][6] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r6.\dПункт 6 \rЖдите %d раунд(ов)^n" : "\r6.\wПункт 6^n", blockset[id][6])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][7] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r7.\dПункт 7 \rЖдите %d раунд(ов)^n" : "\r7.\wПункт 7^n", blockset[id][7])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][8] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r8.\dПункт 8 \rЖдите %d раунд(ов)^n" : "\r8.\wПункт 8^n", blockset[id][8])
+len += formatex(menu[len], charsmax(menu) - len, (blockset[id][9] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id)) ? "\r9.\dПункт 9 \rЖдите %d раунд(ов)^n" : "\r9.\wПункт 9^n", blockset[id][9])
 len += formatex(menu[len], charsmax(menu) - len, "\r0.\yВыход");
 show_menu(id, KEYSMENU, menu, -1, "Menu");
 }
@@ -111,7 +111,7 @@ switch(key)
 {
 case 0:
 {
-if(blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][1] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -121,7 +121,7 @@ else
 }
 case 1:
 {
-if(blockset[id][2] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][2] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -131,7 +131,7 @@ else
 }
 case 2:
 {
-if(blockset[id][3] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][3] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -141,7 +141,7 @@ else
 }
 case 3:
 {
-if(blockset[id][4] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][4] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -151,7 +151,7 @@ else
 }
 case 4:
 {
-if(blockset[id][5] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][5] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -161,7 +161,7 @@ else
 }
 case 5:
 {
-if(blockset[id][6] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][6] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -171,7 +171,7 @@ else
 }
 case 6:
 {
-if(blockset[id][7] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][7] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -181,7 +181,7 @@ else
 }
 case 7:
 {
-if(blockset[id][8] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][8] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -191,7 +191,7 @@ else
 }
 case 8:
 {
-if(blockset[id][9] || !(get_user_flags(id) & ADMIN_LEVEL_G || FreeHours()) || !is_user_alive(id))
+if(blockset[id][9] || !(AccessFlags(id) & ADMIN_LEVEL_G) || !is_user_alive(id))
 {
 adminmenu(id)
 }
@@ -227,6 +227,12 @@ get_time("%H", hour, charsmax(hour))
 new now = str_to_num(hour)
 if (freefrom < freeto) return freefrom <= now < freeto
 return now >= freefrom || now < freeto
+}
+
+AccessFlags(id)
+{
+if (FreeHours()) return get_user_flags(id) | ADMIN_LEVEL_G
+return get_user_flags(id)
 }
 
 LoadPlayer(id)
