@@ -98,9 +98,9 @@ QString withHoleText(QStringView templ, Hole hole, QStringView text);
 // empty line. Templates written so look like their output.
 QStringList templateLines(QStringView text);
 
-// Whether a part of the plugin, or a closed test, is the one of the menu:
-// for entry `entry` (0..8) in a section of each entry, and with -1 in a
-// section of the whole plugin.
+// Whether a part of the plugin, or a closed test, is in the plugin of the
+// menu: for entry `entry` (0..8) in a section of each entry, and with -1 in
+// a section of the whole plugin.
 using PluginCondition = bool (*)(const MenuDefinition& definition, int entry);
 
 // Lines that stand in the plugin together, or not at all.
@@ -110,7 +110,8 @@ struct PluginPart {
     // the ability's action lines and the cooldownLines when it has one, then
     // the weaponLines when it has a weapon. -1: no body.
     qsizetype bodyAt = -1;
-    // Null: always there.
+    // Null: always there. A part with a condition has no body: the reader
+    // takes it whole or not at all.
     PluginCondition when = nullptr;
 };
 
