@@ -111,20 +111,18 @@ struct EntryLine {
 QString entryFormat(const MenuDefinition& definition, int i, EntryLine line, QStringView label)
 {
     const MenuFormats& formats = thisProgramsPlugin().formats;
-    const QString fromRound = QString::number(definition.settings.entries[i].fromRound);
     HoleValues values;
-    values.set(Hole::Number, entryDigit(i + 1))
-        .set(Hole::Label, label)
-        .set(Hole::RoundWord, menuRoundWord(i))
-        .set(Hole::FromRound, fromRound);
+    values.set(Hole::Number, entryDigit(i + 1)).set(Hole::Label, label).set(Hole::RoundWord, menuRoundWord(i));
     switch (line.form) {
     case EntryLine::Form::Open:
         break;
     case EntryLine::Form::Closed:
         return fillLine(QString(formats.unavailableEntry).replace(QStringLiteral("%d"), QString::number(line.figure)),
                         values);
-    case EntryLine::Form::BeforeItsRound:
-        return fillLine(formats.fromRoundEntry, values);
+    case EntryLine::Form::BeforeItsRound: {
+        const QString fromRound = QString::number(definition.settings.entries[i].fromRound);
+        return fillLine(formats.fromRoundEntry, values.set(Hole::FromRound, fromRound));
+    }
     case EntryLine::Form::UsedUp:
         return fillLine(formats.takenEntry, values);
     }
@@ -165,7 +163,10 @@ EntryLine entryLine(const MenuDefinition& definition, int i, InGameMenuState sta
     }
     // Each line the entry can show closed, the longest kept; at a tie the
     // first. Its cooldown's figure shows after a use that leaves a use for
-    // later; 0 to the one who has not taken it.
+    // later; 0 to the one who has not taken it. Without rules, the figure is
+    // never shorter than 0.
+    if (rules.fromRound <= 0 && rules.usesPerMap <= 0)
+        return {Form::Closed, figure};
     QList<EntryLine> lines;
     if (entry.ability != Ability::AbilityNone && rules.usesPerMap != 1)
         lines.append({Form::Closed, figure});
