@@ -20,21 +20,21 @@ PluginDescription makeDesignsPlugin()
     using Repeat = PluginSection::Repeat;
     PluginDescription plugin;
     plugin.texts = PluginDescription::Texts::Verbatim;
-    plugin.closedTest = composedText(kClosedTest);
-    QStringList openCase = pieceLines({kCaseOpenPiece});
-    const qsizetype bodyAt = openCase.size();
-    openCase += pieceLines({kCaseClosePiece});
+    plugin.closedTests = {{composedText(kClosedTest)}};
+    PluginPart caseEnd{pieceLines({kCaseClosePiece})};
+    caseEnd.bodyAt = 0;
     plugin.sections = {
-        {Repeat::Once, pieceLines({kHeaderPiece})},
-        {Repeat::PerEntry, pieceLines({kRoundDefinePiece})},
+        {Repeat::Once, {{pieceLines({kHeaderPiece})}}},
+        {Repeat::PerEntry, {{pieceLines({kRoundDefinePiece})}}},
         {Repeat::Once,
-         pieceLines({kGlobalsPiece, kPluginInitStartPiece, kMenuCommand, kDeathAndWeaponHooksPiece, kFunctionEndPiece,
-                     kRoundStartPiece, kCountdownPiece, kFunctionEndPiece, kDeathAndWeaponChangeStartPiece,
-                     kWeaponChangeTest, kWeaponChangeEndAndMenuStartPiece})},
-        {Repeat::PerEntry, pieceLines({kMenuEntryPiece})},
-        {Repeat::Once, pieceLines({kMenuEndAndHandlerStartPiece})},
-        {Repeat::PerEntry, openCase, bodyAt},
-        {Repeat::Once, pieceLines({kHandlerEndPiece})},
+         {{pieceLines({kGlobalsPiece, kPluginInitStartPiece, kMenuCommand, kDeathAndWeaponHooksPiece,
+                       kFunctionEndPiece, kRoundStartPiece, kCountdownPlayersPiece, kCountdownCellsPiece,
+                       kFunctionEndPiece, kFunctionEndPiece, kDeathAndWeaponChangeStartPiece, kWeaponChangeTest,
+                       kWeaponChangeEndAndMenuStartPiece, kMenuTitlePiece})}}},
+        {Repeat::PerEntry, {{pieceLines({kMenuEntryPiece})}}},
+        {Repeat::Once, {{pieceLines({kMenuEndAndHandlerStartPiece, kSwitchStartPiece})}}},
+        {Repeat::PerEntry, {{pieceLines({kCaseStartPiece, kCaseClosedTestPiece})}, caseEnd}},
+        {Repeat::Once, {{pieceLines({kHandlerEndPiece})}}},
     };
     plugin.cooldownLines = pieceLines({kCooldownPiece});
     plugin.weaponLines = pieceLines({kGiveWeaponPiece});

@@ -98,23 +98,93 @@ qint32 shownRounds(const MenuEntry& entry)
     return readPawnRoundCount(entry.rounds).cell;
 }
 
-// The format of entry `i`'s line in `state`, its figure and `label` in place.
-// The figure goes in before the label, whose own "%%d" is no %d.
-QString entryFormat(const MenuDefinition& definition, int i, InGameMenuState state, QStringView label)
+// Which of its formats an entry's line takes: open, closed with the figure
+// of its cooldown, or closed by a rule, whose notice says which.
+struct EntryLine {
+    enum class Form { Open, Closed, BeforeItsRound, UsedUp };
+    Form form = Form::Open;
+    qint32 figure = 0;
+};
+
+// The format of entry `i`'s line, its figure and `label` in place. The
+// figure goes in before the label, whose own "%%d" is no %d.
+QString entryFormat(const MenuDefinition& definition, int i, EntryLine line, QStringView label)
 {
-    const PluginDescription& plugin = thisProgramsPlugin();
-    const MenuFormats& formats = plugin.formats;
+    const MenuFormats& formats = thisProgramsPlugin().formats;
+    HoleValues values;
+    values.set(Hole::Number, entryDigit(i + 1)).set(Hole::Label, label).set(Hole::RoundWord, menuRoundWord(i));
+    switch (line.form) {
+    case EntryLine::Form::Open:
+        break;
+    case EntryLine::Form::Closed:
+        return fillLine(QString(formats.unavailableEntry).replace(QStringLiteral("%d"), QString::number(line.figure)),
+                        values);
+    case EntryLine::Form::BeforeItsRound: {
+        const QString fromRound = QString::number(definition.settings.entries[i].fromRound);
+        return fillLine(formats.fromRoundEntry, values.set(Hole::FromRound, fromRound));
+    }
+    case EntryLine::Form::UsedUp:
+        return fillLine(formats.takenEntry, values);
+    }
+    return fillLine(formats.entry, values);
+}
+
+// Whether a player can take entry `i` as often as a map allows: once, or
+// again after each cooldown, which a count below 0 never ends.
+bool usedUpReached(const MenuDefinition& definition, int i)
+{
+    const int uses = definition.settings.entries[i].usesPerMap;
+    return uses == 1 || (uses > 1 && shownRounds(definition.entries[i]) >= 0);
+}
+
+// The line of entry `i` in `state`. The plugin tests an entry's uses first,
+// then its round, then its closed test, and shows the notice of the first
+// that closes it.
+EntryLine entryLine(const MenuDefinition& definition, int i, InGameMenuState state)
+{
+    using Form = EntryLine::Form;
     const MenuEntry& entry = definition.entries[i];
-    const bool everyEntryClosed = state == InGameMenuState::EveryEntryClosed;
-    // The living VIP has no cooldown: an entry closed to him shows 0.
-    const qint32 figure = everyEntryClosed ? shownRounds(entry) : 0;
-    const QString format = everyEntryClosed || closedToTheLiving(plugin, entry.ability)
-                               ? QString(formats.unavailableEntry).replace(QStringLiteral("%d"), QString::number(figure))
-                               : formats.entry;
-    return fillLine(format, HoleValues()
-                                .set(Hole::Number, entryDigit(i + 1))
-                                .set(Hole::Label, label)
-                                .set(Hole::RoundWord, menuRoundWord(i)));
+    const EntrySettings& rules = definition.settings.entries[i];
+    const bool closedToTheLivingVip = closedToTheLiving(thisProgramsPlugin(), definition, i);
+    const qint32 figure = shownRounds(entry);
+    switch (state) {
+    case InGameMenuState::EveryEntryAvailable:
+        // The first round of the map; nothing taken, so no cooldown: an entry
+        // closed to him shows 0.
+        if (rules.fromRound > 1)
+            return {Form::BeforeItsRound};
+        return closedToTheLivingVip ? EntryLine{Form::Closed, 0} : EntryLine{Form::Open};
+    case InGameMenuState::EveryEntryTaken:
+        if (usedUpReached(definition, i))
+            return {Form::UsedUp};
+        return figure != 0 || closedToTheLivingVip ? EntryLine{Form::Closed, figure} : EntryLine{Form::Open};
+    case InGameMenuState::EveryEntryClosed:
+        break;
+    }
+    // Each line the entry can show closed, the longest kept; at a tie the
+    // first. Its cooldown's figure shows after a use that leaves a use for
+    // later; 0 to the one who has not taken it. Without rules, the figure is
+    // never shorter than 0.
+    if (rules.fromRound <= 0 && rules.usesPerMap <= 0)
+        return {Form::Closed, figure};
+    QList<EntryLine> lines;
+    if (entry.ability != Ability::AbilityNone && rules.usesPerMap != 1)
+        lines.append({Form::Closed, figure});
+    lines.append({Form::Closed, 0});
+    if (rules.fromRound > 0)
+        lines.append({Form::BeforeItsRound});
+    if (usedUpReached(definition, i))
+        lines.append({Form::UsedUp});
+    EntryLine longest = lines.front();
+    qsizetype longestBytes = -1;
+    for (const EntryLine& line : lines) {
+        const qsizetype bytes = formatted(entryFormat(definition, i, line, {}), kMenuBufferCells).size();
+        if (bytes > longestBytes) {
+            longest = line;
+            longestBytes = bytes;
+        }
+    }
+    return longest;
 }
 
 } // namespace
@@ -135,8 +205,11 @@ QByteArray inGameMenuText(const MenuDefinition& definition, InGameMenuState stat
     };
     const QString title = writtenHole(plugin, Hole::Title, definition.title);
     formatex(fillLine(plugin.formats.title, HoleValues().set(Hole::Title, title)));
-    for (int i = 0; i < kEntryCount; ++i)
-        formatex(entryFormat(definition, i, state, writtenHole(plugin, Hole::Label, definition.entries[i].label)));
+    for (int i = 0; i < kEntryCount; ++i) {
+        if (entryIsShown(plugin, definition, i))
+            formatex(entryFormat(definition, i, entryLine(definition, i, state),
+                                 writtenHole(plugin, Hole::Label, definition.entries[i].label)));
+    }
     formatex(fillLine(plugin.formats.exit, HoleValues()));
     // show_menu sends the text up to its first zero byte.
     const qsizetype end = menu.indexOf('\0');
@@ -500,13 +573,14 @@ QList<UndrawnStretch> undrawnStretches(const QList<MenuTextRun>& runs)
 
 namespace {
 
-// The format of the menu's line for `entry` (0 the title) in `state`, with
-// the text still to be placed at `textHole`.
-QString lineFormat(const MenuDefinition& definition, int entry, InGameMenuState state, QStringView textHole)
+// The format of the menu's line for `entry` (0 the title) in `form`, with
+// the text still to be placed at `textHole`. Every closed form starts as the
+// one with the figure 0 does, the label's run and its blank the same.
+QString lineFormat(const MenuDefinition& definition, int entry, EntryLine::Form form, QStringView textHole)
 {
     if (entry == 0)
         return fillLine(thisProgramsPlugin().formats.title, HoleValues().set(Hole::Title, textHole));
-    return entryFormat(definition, entry - 1, state, textHole);
+    return entryFormat(definition, entry - 1, {form, 0}, textHole);
 }
 
 // `text` is what formatex writes for the text alone, which stands at
@@ -559,9 +633,9 @@ InGameTextLoss inGameTextLoss(const MenuDefinition& definition, int entry)
     // The text's place in the format of its line, marked by its own hole.
     const QString textHole = holeInLine(hole);
     InGameTextLoss loss;
-    for (const InGameMenuState state : {InGameMenuState::EveryEntryAvailable, InGameMenuState::EveryEntryClosed}) {
+    for (const EntryLine::Form form : {EntryLine::Form::Open, EntryLine::Form::Closed}) {
         const InGameTextLoss inState =
-            lossOnItsLine(lineFormat(definition, entry, state, textHole), textHole, text, endsFormat);
+            lossOnItsLine(lineFormat(definition, entry, form, textHole), textHole, text, endsFormat);
         loss.sendsPieceEnd = loss.sendsPieceEnd || inState.sendsPieceEnd;
         if (inState.charactersBeforeRunLimit >= 0
             && (loss.charactersBeforeRunLimit < 0 || inState.charactersBeforeRunLimit < loss.charactersBeforeRunLimit))

@@ -14,19 +14,31 @@
 // holds 512, the terminator included) and drops the rest.
 inline constexpr int kInGameMenuLimit = 511;
 
-// Which of the plugin's menus: every entry takes one of two forms, open or
-// closed, and these are the two menus the preview shows.
+// Which of the plugin's menus: every entry takes one of its forms, open,
+// closed with its cooldown's figure, or closed by a rule of when it may be
+// taken, and these are the menus the preview shows.
 enum class InGameMenuState {
-    // A living VIP with no cooldown: "\rN.\w<label>" each, but an entry
-    // closed to every living player (closedToTheLiving, a Respawn entry)
-    // closed with the figure 0.
+    // A living VIP with no cooldown, in the first round of the map:
+    // "\rN.\w<label>" each, but an entry closed to every living player
+    // (closedToTheLiving, a Respawn entry) closed with the figure 0, and one
+    // that opens from a later round "\rN.\d<label> \rс <round> раунда".
     EveryEntryAvailable,
-    // The longest form: every entry "\rN.\d<label> \rЖдите <figure>
-    // раунд(ов)" ("раунд" for entry 1), the figure its round count: what a
-    // VIP who has just used every entry with an ability sees once he is a
+    // The longest form: every entry "\rN.\d<label> \r<notice>", each with
+    // the longest notice it can show: "Ждите <figure> раунд(ов)" ("раунд"
+    // for entry 1), the figure its round count when a use can leave it
+    // closed for that long (it leaves it used up in an entry taken once a
+    // map) and 0 otherwise, or "с <round> раунда" where that is longer. What
+    // a VIP who has just used every entry with an ability sees once he is a
     // spectator, and, while the cooldowns last, once he is dead. A player
     // without the access flag sees it with every figure 0.
     EveryEntryClosed,
+    // A living VIP just after he took each entry as often as he may, in a
+    // round that every entry is open from: an entry taken so many times a
+    // map "\rN.\d<label> \rуже взято" (unless a round count below 0 closed
+    // it for good after the first use), one with an ability closed with the
+    // figure of its round count (open where that is 0, but one closed to the
+    // living), the others open.
+    EveryEntryTaken,
 };
 
 // The bytes show_menu gets in the Pawn machine for the menu in that state:
@@ -42,6 +54,7 @@ enum class InGameMenuState {
 //   cell to its low byte;
 // - formatex turns "%%" into one '%'; a cell 0 (^0, ^x0;) ends that call's
 //   format, so the rest of that line is not sent;
+// - an entry that entryIsShown leaves out has no line;
 // - the figure of a closed entry is its round count as %d writes it when the
 //   text is a whole decimal number (digits after an optional minus sign,
 //   blanks around them; the value wraps to a 32-bit cell, as in the

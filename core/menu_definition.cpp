@@ -2,6 +2,8 @@
 
 #include <QStringTokenizer>
 
+#include <algorithm>
+
 namespace {
 
 struct AbilityRow {
@@ -146,4 +148,17 @@ std::array<MenuEntry, kEntryCount> MenuDefinition::freshEntries()
     for (int i = 0; i < kEntryCount; ++i)
         entries[i].label = QStringLiteral("Пункт %1").arg(i + 1);
     return entries;
+}
+
+bool isEmptyLabel(QStringView label)
+{
+    return std::all_of(label.begin(), label.end(), [](QChar c) { return c == u'\0'; });
+}
+
+EntryLabels entryLabels(const MenuDefinition& definition)
+{
+    EntryLabels labels;
+    for (int i = 0; i < kEntryCount; ++i)
+        labels[i] = definition.entries[i].label;
+    return labels;
 }

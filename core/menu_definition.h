@@ -13,8 +13,6 @@
 // The in-game VIP menu as the admin composes it. A definition is built from
 // the window's fields for one generation and then dropped; it is never stored.
 
-inline constexpr int kEntryCount = 9;
-
 // The ability picker's list position: AbilityNone is "nothing selected" (-1),
 // the others follow the picker's list order 0..8.
 enum class Ability : int {
@@ -56,6 +54,11 @@ QStringList weaponListTexts();
 // Both pickers show this while nothing is selected.
 inline constexpr QStringView kPickerPrompt = u"Выберите";
 
+// Whether a label shows nothing in the game: empty, or of NULs alone, which
+// no Pawn literal can hold. An entry with such a label is left out of the
+// menu where the settings say so.
+bool isEmptyLabel(QStringView label);
+
 struct MenuEntry {
     QString label;
     Ability ability = Ability::AbilityNone;
@@ -78,3 +81,7 @@ struct MenuDefinition {
 
     bool operator==(const MenuDefinition&) const = default;
 };
+
+// The labels of a menu's entries, entry n's at n - 1.
+using EntryLabels = std::array<QString, kEntryCount>;
+EntryLabels entryLabels(const MenuDefinition& definition);

@@ -54,6 +54,8 @@ bool isPlainDecimal(QStringView text)
 
 const QString kCompilerWarns = QStringLiteral(", компилятор предупредит");
 
+constexpr qint64 kMostRoundsOfAYear = qint64(365) * 24 * 60 * 60 / 5;
+
 } // namespace
 
 QString roundsWarning(int entry, QStringView rounds)
@@ -129,6 +131,17 @@ QList<MenuWarning> menuWarnings(const MenuDefinition& definition, const PickerTe
         if (!entry.weapon && outsideTheList(shown.weapons[i]))
             warnings.append({n, MenuWarning::Field::Weapon,
                              QStringLiteral("Оружие пункта %1 не из списка и не попадёт в плагин").arg(n)});
+        const EntrySettings& rules = definition.settings.entries[i];
+        if (definition.settings.leaveOutEmptyEntries && isEmptyLabel(entry.label) &&
+            (entry.ability != Ability::AbilityNone || entry.weapon))
+            warnings.append({n, MenuWarning::Field::Label,
+                             QStringLiteral("Пункта %1 без названия нет в меню: его не взять").arg(n)});
+        else if (rules.fromRound > kMostRoundsOfAYear)
+            warnings.append({n, MenuWarning::Field::Settings,
+                             QStringLiteral("Пункт %1 не откроется: раунд %2 наступит не раньше, чем через год на "
+                                            "одной карте")
+                                 .arg(n)
+                                 .arg(rules.fromRound)});
     }
     return warnings;
 }

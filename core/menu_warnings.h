@@ -14,7 +14,8 @@
 // typed, and a warning never stops Create or Save.
 
 struct MenuWarning {
-    enum class Field { Title, Label, Ability, Rounds, Weapon };
+    // Settings: a rule of the plugin's settings, which no field shows.
+    enum class Field { Title, Label, Ability, Rounds, Weapon, Settings };
     // 1..9; 0 for the title.
     int entry;
     Field field;
@@ -47,7 +48,12 @@ struct PickerTexts {
 };
 
 // Every warning of the definition: the title's, then by entry the label, the
-// ability, the round count and the weapon. A picker showing a text that is
-// neither one of its entries nor the prompt (nor blank) puts nothing in the
-// plugin, and is told as such.
+// ability, the round count, the weapon and the rules. A picker showing a
+// text that is neither one of its entries nor the prompt (nor blank) puts
+// nothing in the plugin, and is told as such. A rule warns where it will never
+// let the entry be taken: a round to open from that no map reaches (the game
+// starts a round at the earliest 5 seconds after the last one ends, so a year
+// on one map holds at most 6307200), told as a Settings warning, or an entry
+// with an ability or a weapon that the settings leave out of the menu for its
+// empty label, told as a Label one.
 QList<MenuWarning> menuWarnings(const MenuDefinition& definition, const PickerTexts& shown);

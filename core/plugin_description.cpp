@@ -9,7 +9,8 @@
 namespace {
 
 constexpr std::array<QStringView, kHoleCount> kHoleNames = {
-    u"tab", u"n", u"k", u"roundWord", u"title", u"label", u"rounds", u"weapon", u"flag", u"command", u"closed",
+    u"tab",    u"n",       u"k",       u"roundWord", u"title",     u"label",      u"rounds",   u"weapon",
+    u"flag",   u"command", u"closed",  u"keys",      u"fromRound", u"usesPerMap", u"freeFrom", u"freeTo",
 };
 
 std::optional<Hole> holeOfName(QStringView name)
@@ -55,6 +56,35 @@ constexpr QStringView kFreezeFlag = uR"(
 new bool:freezetime = false;
 )";
 
+// A player's cooldowns, and his uses of the entries with a limit a map, are
+// kept under his SteamID whenever they change, so that the next player in
+// his slot starts clean and he gets his own back when he returns: only the
+// slot's values are read and changed, and bysteamid[id] tells that they are
+// the ones kept for the SteamID of the player in slot id.
+constexpr QStringView kKeptByPlayer = uR"(
+new Trie:steamcooldowns
+new bool:bysteamid[33]
+)";
+
+constexpr QStringView kUsesKept = uR"(
+new taken[33][10]
+new Trie:steamtakes
+)";
+
+// The round of the map, and whether the game has said that it restarts: the
+// round in which it says so keeps its number, and the next new round is 1.
+constexpr QStringView kRoundOfTheMap = uR"(
+new mapround
+new bool:restartround = false;
+)";
+
+// Variables, not constants, so that no compiler warns that a constant
+// decides the order test of FreeHours().
+constexpr QStringView kFreeHours = uR"(
+new freefrom = $freeFrom$
+new freeto = $freeTo$
+)";
+
 constexpr QStringView kMenuCommand = uR"(
 register_clcmd("adminmenu","AdminMenuCommand")$tab$$tab$/*Вызов админменю*/
 )";
@@ -71,12 +101,51 @@ constexpr QStringView kNewRoundHook = uR"(
 register_event("HLTV", "NewRound", "a", "1=0", "2=0")$tab$/*Отлов нового раунда*/
 )";
 
+// AMX Mod X calls the handler when any condition on the argument holds
+// (CEvent.cpp), so either message of the game's restart calls it.
+constexpr QStringView kRestartHook = uR"(
+register_event("TextMsg", "GameRestart", "a", "2&#Game_C", "2&#Game_w")$tab$/*Отлов рестарта игры*/
+)";
+
+constexpr QStringView kKeptByPlayerMade = uR"(
+steamcooldowns = TrieCreate()$tab$$tab$/*Откаты игроков по SteamID*/
+)";
+
+constexpr QStringView kUsesKeptMade = uR"(
+steamtakes = TrieCreate()$tab$$tab$/*Взятое игроками по SteamID*/
+)";
+
 constexpr QStringView kNewRound = uR"(
 
 public NewRound()
 {
 freezetime = true;
+)";
+
+constexpr QStringView kRoundCount = uR"(
+if (restartround)
+{
+restartround = false
+mapround = 0
 }
+mapround++
+)";
+
+constexpr QStringView kGameRestart = uR"(
+
+public GameRestart()
+{
+restartround = true
+}
+)";
+
+// Before the slot's values are read or counted down, and after they change.
+constexpr QStringView kLoadPlayer = uR"(
+LoadPlayer(id)
+)";
+
+constexpr QStringView kSavePlayer = uR"(
+SavePlayer(id)
 )";
 
 constexpr QStringView kFreezeEnds = uR"(
@@ -109,20 +178,32 @@ constexpr QStringView kWeaponChangeTest = uR"(
 if(adminpeed[id] && !freezetime)
 )";
 
-// A player who leaves with the speed mark must not hand it to whoever gets
-// the slot next. Cooldowns stay: clearing them would let a reconnect reset
-// them.
-//
+// A player put in a slot starts clean, with none of the speed mark,
+// cooldowns and uses of whoever had the slot before, and then gets his own
+// back by his SteamID, at once or once the server knows it.
+constexpr QStringView kPutInServer = uR"(
+
+public client_putinserver(id)
+{
+adminpeed[id] = false;
+for(new i;i < 10;i++)
+{
+blockset[id][i] = 0
+)";
+
+constexpr QStringView kUsesCleared = uR"(
+taken[id][i] = 0
+)";
+
 // The command ends with PLUGIN_HANDLED, or the server hands it on to the
 // game, which answers "Unknown command" in the player's console. adminmenu
 // itself keeps returning nothing: an empty round count leaves the cooldown
 // assignment open, and the "adminmenu(id)" line after it completes it, so
 // what adminmenu returns becomes that entry's cooldown.
-constexpr QStringView kPutInServerAndMenuCommand = uR"(
-
-public client_putinserver(id)
-{
-adminpeed[id] = false;
+constexpr QStringView kPutInServerEndAndMenuCommand = uR"(
+}
+bysteamid[id] = false
+LoadPlayer(id)
 }
 
 public AdminMenuCommand(id)
@@ -130,6 +211,111 @@ public AdminMenuCommand(id)
 adminmenu(id)
 return PLUGIN_HANDLED
 }
+)";
+
+// The hour of the server's clock, each time it is asked, so that the end of
+// the free hours closes a menu that is open. No flag is given: the access
+// flag is added to what the player's flags are read as.
+constexpr QStringView kFreeHoursTest = uR"(
+
+bool:FreeHours()
+{
+new hour[3]
+get_time("%H", hour, charsmax(hour))
+new now = str_to_num(hour)
+if (freefrom < freeto) return freefrom <= now < freeto
+return now >= freefrom || now < freeto
+}
+
+AccessFlags(id)
+{
+if (FreeHours()) return get_user_flags(id) | $flag$
+return get_user_flags(id)
+}
+)";
+
+// An ID without a ':' names no one player (STEAM_ID_LAN, STEAM_ID_PENDING,
+// VALVE_ID_LAN, BOT, HLTV, an empty one): nothing is kept for it. One
+// taken while the ID was not known yet is kept: a cooldown running in the
+// slot stands, and the uses add up.
+constexpr QStringView kLoadPlayerFunction = uR"(
+
+LoadPlayer(id)
+{
+if (bysteamid[id]) return
+new authid[35], stored[10]
+get_user_authid(id, authid, charsmax(authid))
+if (contain(authid, ":") < 0) return
+bysteamid[id] = true
+if (TrieGetArray(steamcooldowns, authid, stored, 10))
+{
+for(new i;i < 10;i++)
+{
+if (!blockset[id][i]) blockset[id][i] = stored[i]
+}
+}
+)";
+
+constexpr QStringView kUsesLoaded = uR"(
+if (TrieGetArray(steamtakes, authid, stored, 10))
+{
+for(new i;i < 10;i++)
+{
+taken[id][i] += stored[i]
+}
+}
+)";
+
+constexpr QStringView kSavePlayerFunction = uR"(
+}
+
+SavePlayer(id)
+{
+if (!bysteamid[id]) return
+new authid[35]
+get_user_authid(id, authid, charsmax(authid))
+TrieSetArray(steamcooldowns, authid, blockset[id], 10)
+)";
+
+constexpr QStringView kUsesSaved = uR"(
+TrieSetArray(steamtakes, authid, taken[id], 10)
+)";
+
+// An entry's line in the menu when a rule closes it, and its case, which
+// then only shows the menu again. Each test stands before the entry's
+// closed test, so its notice is the one the player sees.
+constexpr QStringView kUsedUpNotice = uR"(
+if($usedUp$)
+len += formatex(menu[len], charsmax(menu) - len, "$takenEntry$")
+else
+)";
+
+constexpr QStringView kBeforeRoundNotice = uR"(
+if($beforeRound$)
+len += formatex(menu[len], charsmax(menu) - len, "$fromRoundEntry$")
+else
+)";
+
+constexpr QStringView kUsedUpCase = uR"(
+if($usedUp$)
+{
+adminmenu(id)
+}
+else
+)";
+
+constexpr QStringView kBeforeRoundCase = uR"(
+if($beforeRound$)
+{
+adminmenu(id)
+}
+else
+)";
+
+// First in the taken entry's body, so that the menu it shows again says
+// "уже взято" once the last use is taken.
+constexpr QStringView kUseCounted = uR"(
+taken[id][$n$]++
 )";
 
 // A Respawn entry is for the dead: closed to the living, whom
@@ -141,6 +327,69 @@ return PLUGIN_HANDLED
 constexpr QStringView kRespawnClosedTest =
     u"$cooldownOrNoFlag$ || is_user_alive(id) || !(CS_TEAM_T <= cs_get_user_team(id) <= CS_TEAM_CT)";
 
+// In the free hours a player without the flag takes the entries as one with
+// it. The test is no longer than the one without free hours, so no entry
+// line grows.
+constexpr QStringView kNoFlagOutsideFreeHours = u"!(AccessFlags(id) & $flag$)";
+
+// The conditions of the parts of this program's plugin.
+
+bool hasCommand(const MenuDefinition& definition, int)
+{
+    const QString& command = definition.settings.chatCommand;
+    return !command.isEmpty() && chatCommandRefusal(command).isEmpty();
+}
+
+bool freeHours(const MenuDefinition& definition, int)
+{
+    return hasFreeHours(definition.settings);
+}
+
+bool fromRound(const MenuDefinition& definition, int entry)
+{
+    return definition.settings.entries[entry].fromRound > 0;
+}
+
+bool usesPerMap(const MenuDefinition& definition, int entry)
+{
+    return definition.settings.entries[entry].usesPerMap > 0;
+}
+
+template <PluginCondition Rule>
+bool anyEntry(const MenuDefinition& definition, int)
+{
+    for (int i = 0; i < kEntryCount; ++i)
+        if (Rule(definition, i))
+            return true;
+    return false;
+}
+
+bool respawns(const MenuDefinition& definition, int entry)
+{
+    return definition.entries[entry].ability == Ability::Respawn;
+}
+
+bool shown(const MenuDefinition& definition, int entry)
+{
+    return !definition.settings.leaveOutEmptyEntries || !isEmptyLabel(definition.entries[entry].label);
+}
+
+template <PluginCondition First, PluginCondition Second>
+bool both(const MenuDefinition& definition, int entry)
+{
+    return First(definition, entry) && Second(definition, entry);
+}
+
+PluginPart always(std::initializer_list<QStringView> texts)
+{
+    return {pieceLines(texts)};
+}
+
+PluginPart when(PluginCondition condition, std::initializer_list<QStringView> texts)
+{
+    return {pieceLines(texts), -1, condition};
+}
+
 PluginDescription makeThisProgramsPlugin()
 {
     using Repeat = PluginSection::Repeat;
@@ -149,26 +398,71 @@ PluginDescription makeThisProgramsPlugin()
         composedText(kTitleFormat),
         composedText(kOpenEntryFormat),
         composedText(kClosedEntryFormat),
+        composedText(kFromRoundEntryFormat),
+        composedText(kTakenEntryFormat),
         composedText(kExitFormat),
     };
-    plugin.closedTest = composedText(kClosedTest);
-    plugin.respawnClosedTest = composedText(kRespawnClosedTest);
-    QStringList openCase = pieceLines({kCaseOpenPiece});
-    const qsizetype bodyAt = openCase.size();
-    openCase += pieceLines({kCaseClosePiece});
+    plugin.closedTests = {
+        {composedText(kRespawnClosedTest, u"noFlag", kNoFlagOutsideFreeHours), both<respawns, freeHours>, true},
+        {composedText(kRespawnClosedTest), respawns, true},
+        {composedText(kClosedTest, u"noFlag", kNoFlagOutsideFreeHours), freeHours},
+        {composedText(kClosedTest)},
+    };
+    plugin.entryShown = shown;
+    PluginPart caseEnd = always({kCaseClosePiece});
+    caseEnd.bodyAt = 0;
     plugin.sections = {
-        {Repeat::Once, pieceLines({kHeaderPiece})},
-        {Repeat::PerEntry, pieceLines({kRoundDefinePiece})},
-        {Repeat::Once, pieceLines({kGlobalsPiece, kFreezeFlag, kPluginInitStartPiece, kMenuCommand})},
-        {Repeat::WithChatCommand, pieceLines({kChatCommand})},
+        {Repeat::Once, {always({kHeaderPiece})}},
+        {Repeat::PerEntry, {always({kRoundDefinePiece})}},
         {Repeat::Once,
-         pieceLines({kDeathAndWeaponHooksPiece, kNewRoundHook, kFunctionEndPiece, kNewRound, kRoundStartPiece,
-                     kFreezeEnds, kCountdownPiece, kSpeedTask, kFunctionEndPiece, kSpeedAfterFreeze,
-                     kDeathAndWeaponChangeStartPiece, kWeaponChangeTest, kWeaponChangeEndAndMenuStartPiece})},
-        {Repeat::PerEntry, pieceLines({kMenuEntryPiece})},
-        {Repeat::Once, pieceLines({kMenuEndAndHandlerStartPiece})},
-        {Repeat::PerEntry, openCase, bodyAt},
-        {Repeat::Once, pieceLines({kHandlerEndPiece, kPutInServerAndMenuCommand})},
+         {
+             always({kGlobalsPiece, kFreezeFlag, kKeptByPlayer}),
+             when(anyEntry<usesPerMap>, {kUsesKept}),
+             when(anyEntry<fromRound>, {kRoundOfTheMap}),
+             when(freeHours, {kFreeHours}),
+             always({kPluginInitStartPiece, kMenuCommand}),
+             when(hasCommand, {kChatCommand}),
+             always({kDeathAndWeaponHooksPiece, kNewRoundHook}),
+             when(anyEntry<fromRound>, {kRestartHook}),
+             always({kKeptByPlayerMade}),
+             when(anyEntry<usesPerMap>, {kUsesKeptMade}),
+             always({kFunctionEndPiece, kNewRound}),
+             when(anyEntry<fromRound>, {kRoundCount}),
+             always({kFunctionEndPiece}),
+             when(anyEntry<fromRound>, {kGameRestart}),
+             always({kRoundStartPiece, kFreezeEnds, kCountdownPlayersPiece, kLoadPlayer, kCountdownCellsPiece,
+                     kSavePlayer, kFunctionEndPiece, kSpeedTask, kFunctionEndPiece, kSpeedAfterFreeze,
+                     kDeathAndWeaponChangeStartPiece, kWeaponChangeTest, kWeaponChangeEndAndMenuStartPiece,
+                     kLoadPlayer, kMenuTitlePiece}),
+         }},
+        {Repeat::PerEntry,
+         {
+             when(both<shown, usesPerMap>, {kUsedUpNotice}),
+             when(both<shown, fromRound>, {kBeforeRoundNotice}),
+             when(shown, {kMenuEntryPiece}),
+         }},
+        {Repeat::Once, {always({kMenuEndAndHandlerStartPiece, kLoadPlayer, kSwitchStartPiece})}},
+        {Repeat::PerEntry,
+         {
+             always({kCaseStartPiece}),
+             when(usesPerMap, {kUsedUpCase}),
+             when(fromRound, {kBeforeRoundCase}),
+             always({kCaseClosedTestPiece}),
+             when(usesPerMap, {kUseCounted}),
+             caseEnd,
+         }},
+        {Repeat::Once,
+         {
+             always({kFunctionEndPiece, kSavePlayer, kFunctionEndPiece, kPutInServer}),
+             when(anyEntry<usesPerMap>, {kUsesCleared}),
+             always({kPutInServerEndAndMenuCommand}),
+             when(freeHours, {kFreeHoursTest}),
+             always({kLoadPlayerFunction}),
+             when(anyEntry<usesPerMap>, {kUsesLoaded}),
+             always({kSavePlayerFunction}),
+             when(anyEntry<usesPerMap>, {kUsesSaved}),
+             always({kFunctionEndPiece}),
+         }},
     };
     plugin.cooldownLines = pieceLines({kCooldownPiece});
     plugin.weaponLines = pieceLines({kGiveWeaponPiece});
@@ -273,14 +567,70 @@ const PluginDescription& thisProgramsPlugin()
     return plugin;
 }
 
-const QString& closedTestOf(const PluginDescription& description, Ability ability)
+const ClosedTest& closedTestOf(const PluginDescription& description, const MenuDefinition& definition, int entry)
 {
-    return closedToTheLiving(description, ability) ? description.respawnClosedTest : description.closedTest;
+    for (const ClosedTest& test : description.closedTests)
+        if (!test.when || test.when(definition, entry))
+            return test;
+    throw TemplateError("a description has no closed test for an entry");
 }
 
-bool closedToTheLiving(const PluginDescription& description, Ability ability)
+bool closedToTheLiving(const PluginDescription& description, const MenuDefinition& definition, int entry)
 {
-    return ability == Ability::Respawn && !description.respawnClosedTest.isEmpty();
+    return closedTestOf(description, definition, entry).closedToTheLiving;
+}
+
+bool entryIsShown(const PluginDescription& description, const MenuDefinition& definition, int entry)
+{
+    return !description.entryShown || description.entryShown(definition, entry);
+}
+
+namespace {
+
+// The bit of entry i + 1's key, and the exit's, as the mask writes them.
+QString keyBit(int bit)
+{
+    return QStringLiteral("(1<<%1)").arg(bit);
+}
+
+constexpr int kExitKeyBit = 9;
+
+// A decimal number as fillPlugin writes it, from `least` to `most`.
+std::optional<int> writtenNumber(QStringView text, int least, int most)
+{
+    if (text.isEmpty() || text.size() > 10 || (text.size() > 1 && text.front() == u'0'))
+        return std::nullopt;
+    qint64 value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    if (value < least || value > most)
+        return std::nullopt;
+    return int(value);
+}
+
+} // namespace
+
+QString keysMenuText(const std::array<bool, kEntryCount>& shown)
+{
+    QStringList bits;
+    for (int i = 0; i < kEntryCount; ++i)
+        if (shown[i])
+            bits.append(keyBit(i));
+    bits.append(keyBit(kExitKeyBit));
+    return bits.join(u'|');
+}
+
+std::optional<std::array<bool, kEntryCount>> keysMenuEntries(QStringView text)
+{
+    std::array<bool, kEntryCount> shown{};
+    for (int i = 0; i < kEntryCount; ++i)
+        shown[i] = text.contains(keyBit(i));
+    if (keysMenuText(shown) != text)
+        return std::nullopt;
+    return shown;
 }
 
 QStringView menuRoundWord(int entryIndex)
@@ -315,6 +665,11 @@ QString writtenHole(const PluginDescription& description, Hole hole, QStringView
     case Hole::RoundWord:
     case Hole::Command:
     case Hole::Closed:
+    case Hole::Keys:
+    case Hole::FromRound:
+    case Hole::UsesPerMap:
+    case Hole::FreeHoursFrom:
+    case Hole::FreeHoursTo:
         break;
     }
     return typed.toString();
@@ -341,6 +696,20 @@ std::optional<QString> typedHole(const PluginDescription& description, Hole hole
         if (!chatCommandRefusal(written).isEmpty())
             return std::nullopt;
         return written.toString();
+    case Hole::Keys:
+        if (!keysMenuEntries(written))
+            return std::nullopt;
+        return written.toString();
+    case Hole::FromRound:
+    case Hole::UsesPerMap:
+        if (!writtenNumber(written, 1, kMostRuleNumber))
+            return std::nullopt;
+        return written.toString();
+    case Hole::FreeHoursFrom:
+    case Hole::FreeHoursTo:
+        if (!writtenNumber(written, 0, 23))
+            return std::nullopt;
+        return written.toString();
     case Hole::Rounds:
     case Hole::Tab:
     case Hole::Number:
@@ -354,23 +723,31 @@ std::optional<QString> typedHole(const PluginDescription& description, Hole hole
 
 QStringList fillPlugin(const PluginDescription& description, const MenuDefinition& definition)
 {
+    const PluginSettings& settings = definition.settings;
     const QString title = writtenHole(description, Hole::Title, definition.title);
-    const QString flagLetter(QChar(definition.settings.accessFlag));
+    const QString flagLetter(QChar(settings.accessFlag));
     const QString flag = writtenHole(description, Hole::Flag, flagLetter);
-    const QString& command = definition.settings.chatCommand;
-    const bool hasCommand = !command.isEmpty() && chatCommandRefusal(command).isEmpty();
+    std::array<bool, kEntryCount> shownEntries{};
+    for (int i = 0; i < kEntryCount; ++i)
+        shownEntries[i] = entryIsShown(description, definition, i);
+    const QString keys = keysMenuText(shownEntries);
+    const QString freeFrom = QString::number(settings.freeHoursFrom);
+    const QString freeTo = QString::number(settings.freeHoursTo);
 
     HoleValues plugin;
-    plugin.set(Hole::Title, title).set(Hole::Flag, flag);
-    if (hasCommand)
-        plugin.set(Hole::Command, command);
+    plugin.set(Hole::Title, title).set(Hole::Flag, flag).set(Hole::Keys, keys);
+    if (hasCommand(definition, -1))
+        plugin.set(Hole::Command, settings.chatCommand);
+    if (hasFreeHours(settings))
+        plugin.set(Hole::FreeHoursFrom, freeFrom).set(Hole::FreeHoursTo, freeTo);
 
     // Each text escaped once, however many sections hold it: a megabyte
     // label costs its escaping once.
     std::array<HoleValues, kEntryCount> entryValues;
-    std::array<QString, kEntryCount> labels, rounds, weapons, closedTests;
+    std::array<QString, kEntryCount> labels, rounds, weapons, closedTests, fromRounds, uses;
     for (int i = 0; i < kEntryCount; ++i) {
         const MenuEntry& entry = definition.entries[i];
+        const EntrySettings& rules = settings.entries[i];
         labels[i] = writtenHole(description, Hole::Label, entry.label);
         rounds[i] = writtenHole(description, Hole::Rounds, entry.rounds);
         HoleValues& values = entryValues[i];
@@ -380,7 +757,15 @@ QStringList fillPlugin(const PluginDescription& description, const MenuDefinitio
             .set(Hole::RoundWord, menuRoundWord(i))
             .set(Hole::Label, labels[i])
             .set(Hole::Rounds, rounds[i]);
-        closedTests[i] = fillLine(closedTestOf(description, entry.ability), values);
+        if (rules.fromRound > 0) {
+            fromRounds[i] = QString::number(rules.fromRound);
+            values.set(Hole::FromRound, fromRounds[i]);
+        }
+        if (rules.usesPerMap > 0) {
+            uses[i] = QString::number(rules.usesPerMap);
+            values.set(Hole::UsesPerMap, uses[i]);
+        }
+        closedTests[i] = fillLine(closedTestOf(description, definition, i).text, values);
         values.set(Hole::Closed, closedTests[i]);
         if (entry.weapon) {
             weapons[i] = writtenHole(description, Hole::Weapon, *entry.weapon);
@@ -389,34 +774,34 @@ QStringList fillPlugin(const PluginDescription& description, const MenuDefinitio
     }
 
     QStringList out;
+    const auto fill = [&](const PluginPart& part, int entry, const HoleValues& values) {
+        if (part.when && !part.when(definition, entry))
+            return;
+        for (qsizetype l = 0; l < part.lines.size(); ++l) {
+            if (l == part.bodyAt) {
+                const MenuEntry& body = definition.entries[entry];
+                if (body.ability != Ability::AbilityNone) {
+                    out.append(abilityActionLines(body.ability));
+                    for (const QString& line : description.cooldownLines)
+                        out.append(fillLine(line, values));
+                }
+                if (body.weapon)
+                    for (const QString& line : description.weaponLines)
+                        out.append(fillLine(line, values));
+            }
+            out.append(fillLine(part.lines[l], values));
+        }
+    };
     for (const PluginSection& section : description.sections) {
         switch (section.repeat) {
-        case PluginSection::Repeat::WithChatCommand:
-            if (!hasCommand)
-                break;
-            [[fallthrough]];
         case PluginSection::Repeat::Once:
-            for (const QString& line : section.lines)
-                out.append(fillLine(line, plugin));
+            for (const PluginPart& part : section.parts)
+                fill(part, -1, plugin);
             break;
         case PluginSection::Repeat::PerEntry:
-            for (int i = 0; i < kEntryCount; ++i) {
-                const MenuEntry& entry = definition.entries[i];
-                const HoleValues& values = entryValues[i];
-                for (qsizetype l = 0; l < section.lines.size(); ++l) {
-                    if (l == section.bodyAt) {
-                        if (entry.ability != Ability::AbilityNone) {
-                            out.append(abilityActionLines(entry.ability));
-                            for (const QString& line : description.cooldownLines)
-                                out.append(fillLine(line, values));
-                        }
-                        if (entry.weapon)
-                            for (const QString& line : description.weaponLines)
-                                out.append(fillLine(line, values));
-                    }
-                    out.append(fillLine(section.lines[l], values));
-                }
-            }
+            for (int i = 0; i < kEntryCount; ++i)
+                for (const PluginPart& part : section.parts)
+                    fill(part, i, entryValues[i]);
             break;
         }
     }

@@ -22,9 +22,29 @@
 
 // What a hole stands for. Number, Key and RoundWord follow from the entry's
 // position, Tab is a tab; Closed is the entry's closed test (closedTestOf),
-// which follows from its ability; the others are the menu's texts.
-enum class Hole { Tab, Number, Key, RoundWord, Title, Label, Rounds, Weapon, Flag, Command, Closed };
-inline constexpr int kHoleCount = 11;
+// which follows from its ability and the settings; Keys is the menu's key
+// mask, which follows from the entries shown (entryIsShown); FromRound,
+// UsesPerMap, FreeHoursFrom and FreeHoursTo are the settings' numbers, in
+// decimal; the others are the menu's texts.
+enum class Hole {
+    Tab,
+    Number,
+    Key,
+    RoundWord,
+    Title,
+    Label,
+    Rounds,
+    Weapon,
+    Flag,
+    Command,
+    Closed,
+    Keys,
+    FromRound,
+    UsesPerMap,
+    FreeHoursFrom,
+    FreeHoursTo,
+};
+inline constexpr int kHoleCount = 16;
 
 // The name between the dollars.
 QStringView holeName(Hole hole);
@@ -78,32 +98,58 @@ QString withHoleText(QStringView templ, Hole hole, QStringView text);
 // empty line. Templates written so look like their output.
 QStringList templateLines(QStringView text);
 
+// Whether a part of the plugin, or a closed test, is in the plugin of the
+// menu: for entry `entry` (0..8) in a section of each entry, and with -1 in
+// a section of the whole plugin.
+using PluginCondition = bool (*)(const MenuDefinition& definition, int entry);
+
+// Lines that stand in the plugin together, or not at all.
+struct PluginPart {
+    QStringList lines;
+    // In a PerEntry section: the entry's body stands before lines[bodyAt]:
+    // the ability's action lines and the cooldownLines when it has one, then
+    // the weaponLines when it has a weapon. -1: no body.
+    qsizetype bodyAt = -1;
+    // Null: always there. A part with a condition has no body: the reader
+    // takes it whole or not at all.
+    PluginCondition when = nullptr;
+};
+
 struct PluginSection {
     enum class Repeat {
         Once,
-        // Once per entry, 1 to 9, with the entry's Number, Key and RoundWord.
+        // Once per entry, 1 to 9, with the entry's Number, Key and RoundWord:
+        // entry 1's parts in turn, then entry 2's, and so on.
         PerEntry,
-        // Only when the menu has a chat command.
-        WithChatCommand,
     };
     Repeat repeat = Repeat::Once;
-    QStringList lines;
-    // PerEntry: the entry's body stands before lines[bodyAt]: the ability's
-    // action lines and the cooldownLines when it has one, then the
-    // weaponLines when it has a weapon. -1: no body.
-    qsizetype bodyAt = -1;
+    QList<PluginPart> parts;
+};
+
+// A Pawn condition under which an entry is closed to the player, in
+// adminmenu()'s line of the entry and its case in the handler: the value of
+// the Closed hole, with Number and Flag holes.
+struct ClosedTest {
+    QString text;
+    // The entries it is for; null: every entry.
+    PluginCondition when = nullptr;
+    // It closes the entry to every living player (a Respawn entry's).
+    bool closedToTheLiving = false;
 };
 
 // The cells of this program's adminmenu() buffer.
 inline constexpr int kMenuBufferCells = 1024;
 
 // The format literals of adminmenu()'s formatex calls, between the quotes:
-// Title, Number, Label and RoundWord holes. A closed entry shows its rounds
-// left at the %d.
+// Title, Number, Label, RoundWord and FromRound holes. A closed entry shows
+// its rounds left at the %d; one that opens from a later round, or that the
+// player has taken as often as a map allows, says so instead.
 struct MenuFormats {
     QString title;
     QString entry;
     QString unavailableEntry;
+    QString fromRoundEntry;
+    QString takenEntry;
     QString exit;
 };
 
@@ -119,21 +165,21 @@ struct PluginDescription {
     MenuFormats formats;
     // adminmenu()'s `static menu[...]`.
     int menuBufferCells = kMenuBufferCells;
-    // The Pawn condition under which an entry is closed to the player, in
-    // adminmenu()'s line of the entry and its case in the handler: the value
-    // of the Closed hole, with Number and Flag holes.
-    QString closedTest;
-    // The same for a Respawn entry, which is for the dead; empty where it
-    // takes closedTest as every other entry does.
-    QString respawnClosedTest;
+    // An entry's closed test is the first of these that is for it.
+    QList<ClosedTest> closedTests;
+    // Whether the entry has a line in the menu and a key in the mask; null:
+    // every entry has.
+    PluginCondition entryShown = nullptr;
 };
 
-// The closed test of an entry with `ability`.
-const QString& closedTestOf(const PluginDescription& description, Ability ability);
+// The closed test of entry `entry` (0..8) of the menu.
+const ClosedTest& closedTestOf(const PluginDescription& description, const MenuDefinition& definition, int entry);
 
-// Whether an entry with `ability` is closed to every living player, its
-// closed test being respawnClosedTest.
-bool closedToTheLiving(const PluginDescription& description, Ability ability);
+// Whether entry `entry` (0..8) is closed to every living player.
+bool closedToTheLiving(const PluginDescription& description, const MenuDefinition& definition, int entry);
+
+// Whether entry `entry` (0..8) has a line in the menu and a key.
+bool entryIsShown(const PluginDescription& description, const MenuDefinition& definition, int entry);
 
 // This program's plugin, generatePluginSource's.
 const PluginDescription& thisProgramsPlugin();
@@ -144,9 +190,17 @@ QStringView menuRoundWord(int entryIndex);
 // Entry numbers 1 to 9 and keys 0 to 8 as they stand in the lines.
 QStringView entryDigit(int value);
 
+// The text of the Keys hole: the bits of the keys shown, "(1<<0)|...", and
+// that of the exit key, (1<<9). `shown[i]` is entry i + 1's.
+QString keysMenuText(const std::array<bool, kEntryCount>& shown);
+// The entries a Keys text shows; nothing when it is not one keysMenuText
+// writes.
+std::optional<std::array<bool, kEntryCount>> keysMenuEntries(QStringView text);
+
 // The description filled with the menu: its lines in order. A chat command
-// that chatCommandRefusal refuses is left out, so whatever the definition
-// holds, the plugin compiles.
+// that chatCommandRefusal refuses is left out, and so are rules whose
+// numbers are 0 or less and free hours that hasFreeHours does not take, so
+// whatever the definition holds, the plugin compiles.
 QStringList fillPlugin(const PluginDescription& description, const MenuDefinition& definition);
 
 // How the description's form writes the texts into holes, and reads them

@@ -17,15 +17,21 @@ const QString& menuCellsText()
     return text;
 }
 
-const std::array<Piece, 6>& pieces()
+const std::array<Piece, 12>& pieces()
 {
-    static const std::array<Piece, 6> table = {{
+    static const std::array<Piece, 12> table = {{
         {u"menuCells", menuCellsText()},
         {u"titleFormat", kTitleFormat},
         {u"openEntry", kOpenEntryFormat},
+        {u"closedLabel", kClosedLabelFormat},
         {u"closedEntry", kClosedEntryFormat},
+        {u"fromRoundEntry", kFromRoundEntryFormat},
+        {u"takenEntry", kTakenEntryFormat},
         {u"exitFormat", kExitFormat},
         {u"cooldownOrNoFlag", kCooldownOrNoFlag},
+        {u"noFlag", kNoFlag},
+        {u"usedUp", kUsedUpTest},
+        {u"beforeRound", kBeforeRoundTest},
     }};
     return table;
 }
@@ -40,7 +46,7 @@ const Piece* pieceOfName(QStringView name)
 
 } // namespace
 
-QString composedText(QStringView text)
+QString composedText(QStringView text, QStringView name, QStringView instead)
 {
     QString result;
     result.reserve(text.size());
@@ -50,9 +56,10 @@ QString composedText(QStringView text)
         const qsizetype close = text.indexOf(u'$', open + 1);
         if (close < 0)
             break;
-        if (const Piece* piece = pieceOfName(text.sliced(open + 1, close - open - 1))) {
+        const QStringView named = text.sliced(open + 1, close - open - 1);
+        if (const Piece* piece = pieceOfName(named)) {
             result += text.sliced(from, open - from);
-            result += composedText(piece->text);
+            result += composedText(!name.isEmpty() && named == name ? instead : piece->text, name, instead);
             from = close + 1;
         }
         // A hole's name is kept, and its closing '$' opens nothing.

@@ -14,8 +14,10 @@
 //
 // Besides the holes of a plugin ($n$, $label$, ...) a text may name a piece
 // that is put in its place when the description is made (composedText):
-// $menuCells$ (kMenuBufferCells), $titleFormat$, $openEntry$, $closedEntry$,
-// $exitFormat$ and $cooldownOrNoFlag$. Their names are no hole's.
+// $menuCells$ (kMenuBufferCells), $titleFormat$, $openEntry$, $closedLabel$,
+// $closedEntry$, $fromRoundEntry$, $takenEntry$, $exitFormat$,
+// $cooldownOrNoFlag$, $noFlag$, $usedUp$ and $beforeRound$. Their names are
+// no hole's.
 
 inline constexpr QStringView kHeaderPiece = uR"(
 #include <amxmodx>
@@ -36,7 +38,7 @@ inline constexpr QStringView kRoundDefinePiece = uR"(
 
 inline constexpr QStringView kGlobalsPiece = uR"(
 
-new KEYSMENU = (1<<0)|(1<<1)|(1<<2)|(1<<3)|(1<<4)|(1<<5)|(1<<6)|(1<<7)|(1<<8)|(1<<9);
+new KEYSMENU = $keys$;
 new blockset[33][10]
 new bool:adminpeed[33] = false;
 )";
@@ -56,8 +58,8 @@ RegisterHam(Ham_Killed, "player", "killnoob")$tab$$tab$/*Отлов смерти
 register_event("CurWeapon", "WeaponChange", "be", "1=1")$tab$/*Отлов смены оружки*/
 )";
 
-// The end of plugin_init and of RoundStart, after which the forms go on
-// with lines of their own.
+// The end of a function or a block, where a form goes on with lines of its
+// own.
 inline constexpr QStringView kFunctionEndPiece = uR"(
 }
 )";
@@ -68,16 +70,20 @@ public RoundStart()
 {
 )";
 
-// Every connected player's cooldowns, one round less each.
-inline constexpr QStringView kCountdownPiece = uR"(
+// Every connected player's cooldowns, one round less each: the loop over
+// the players, then the one over a player's cooldowns; kFunctionEndPiece
+// closes the first.
+inline constexpr QStringView kCountdownPlayersPiece = uR"(
 for(new id = 1; id <= get_maxplayers(); id++) 
 {
 if (!is_user_connected(id)) continue
+)";
+
+inline constexpr QStringView kCountdownCellsPiece = uR"(
 for(new i;i < 10;i++)
 {
 if (!blockset[id][i]) continue
 blockset[id][i]--
-}
 }
 )";
 
@@ -93,8 +99,7 @@ public WeaponChange(id)
 {
 )";
 
-// adminmenu() up to its entries: each formatex call is shaped as the line
-// it makes, its format a piece of its own, which the in-game model reads.
+// Up to adminmenu()'s opening brace.
 inline constexpr QStringView kWeaponChangeEndAndMenuStartPiece = uR"(
 {
 set_user_maxspeed(id, 400.0)
@@ -103,6 +108,11 @@ set_user_maxspeed(id, 400.0)
 /*===Админ Менюшка===*/
 public adminmenu(id)
 {
+)";
+
+// adminmenu() up to its entries: each formatex call is shaped as the line
+// it makes, its format a piece of its own, which the in-game model reads.
+inline constexpr QStringView kMenuTitlePiece = uR"(
 static menu[$menuCells$], len
 len = 0
 len = formatex(menu[len], charsmax(menu) - len,  "$titleFormat$");
@@ -113,6 +123,7 @@ inline constexpr QStringView kMenuEntryPiece = uR"(
 len += formatex(menu[len], charsmax(menu) - len, ($closed$) ? "$closedEntry$" : "$openEntry$", blockset[id][$n$])
 )";
 
+// Up to MenuFunc()'s opening brace.
 inline constexpr QStringView kMenuEndAndHandlerStartPiece = uR"(
 len += formatex(menu[len], charsmax(menu) - len, "$exitFormat$");
 show_menu(id, KEYSMENU, menu, -1, "Menu");
@@ -120,15 +131,22 @@ show_menu(id, KEYSMENU, menu, -1, "Menu");
 /*===Фукций и т.д===*/
 public MenuFunc(id, key)
 {
+)";
+
+inline constexpr QStringView kSwitchStartPiece = uR"(
 switch(key)
 {
 )";
 
-// An entry's case, closed while $closed$ holds; its body goes between
-// kCaseOpenPiece and kCaseClosePiece.
-inline constexpr QStringView kCaseOpenPiece = uR"(
+// An entry's case: kCaseStartPiece, then the test that keeps it closed while
+// $closed$ holds; its body goes between kCaseClosedTestPiece and
+// kCaseClosePiece.
+inline constexpr QStringView kCaseStartPiece = uR"(
 case $k$:
 {
+)";
+
+inline constexpr QStringView kCaseClosedTestPiece = uR"(
 if($closed$)
 {
 adminmenu(id)
@@ -160,17 +178,31 @@ inline constexpr QStringView kHandlerEndPiece = uR"(
 // entry shows its rounds left at the %d.
 inline constexpr QStringView kTitleFormat = u"$title$^n^n";
 inline constexpr QStringView kOpenEntryFormat = uR"(\r$n$.\w$label$^n)";
-inline constexpr QStringView kClosedEntryFormat = uR"(\r$n$.\d$label$ \rЖдите %d $roundWord$^n)";
+// A closed entry: its label grey, then a red notice that says why.
+inline constexpr QStringView kClosedLabelFormat = uR"(\r$n$.\d$label$ \r)";
+inline constexpr QStringView kClosedEntryFormat = uR"($closedLabel$Ждите %d $roundWord$^n)";
+// The notices of the rules of when an entry may be taken, which only this
+// program's form has.
+inline constexpr QStringView kFromRoundEntryFormat = u"$closedLabel$с $fromRound$ раунда^n";
+inline constexpr QStringView kTakenEntryFormat = u"$closedLabel$уже взято^n";
 inline constexpr QStringView kExitFormat = uR"(\r0.\yВыход)";
 
 // Pawn conditions, the values of the $closed$ hole: when an entry is closed
 // to the player. Every entry is closed while its cooldown lasts and to a
 // player without the access flag; kClosedTest also to the dead.
-inline constexpr QStringView kCooldownOrNoFlag = u"blockset[id][$n$] || !(get_user_flags(id) & $flag$)";
+inline constexpr QStringView kNoFlag = u"!(get_user_flags(id) & $flag$)";
+inline constexpr QStringView kCooldownOrNoFlag = u"blockset[id][$n$] || $noFlag$";
 inline constexpr QStringView kClosedTest = u"$cooldownOrNoFlag$ || !is_user_alive(id)";
 
-// `text` with each piece it names in place, and the pieces those name.
-QString composedText(QStringView text);
+// The tests of the rules of when an entry may be taken, which only this
+// program's form has: the player has taken it as often as a map allows, and
+// the round of the map is before the one it opens from.
+inline constexpr QStringView kUsedUpTest = u"taken[id][$n$] >= $usesPerMap$";
+inline constexpr QStringView kBeforeRoundTest = u"mapround < $fromRound$";
+
+// `text` with each piece it names in place, and the pieces those name; where
+// `name` is given, `instead` stands for the piece of that name.
+QString composedText(QStringView text, QStringView name = {}, QStringView instead = {});
 
 // The lines of `texts` in turn (templateLines of each), composed.
 QStringList pieceLines(std::initializer_list<QStringView> texts);

@@ -73,3 +73,10 @@ QString chatCommandRefusal(QStringView word)
     }
     return {};
 }
+
+bool hasFreeHours(const PluginSettings& settings)
+{
+    const auto isHour = [](int hour) { return hour >= 0 && hour <= 23; };
+    return settings.freeHoursFrom != settings.freeHoursTo && isHour(settings.freeHoursFrom) &&
+           isHour(settings.freeHoursTo);
+}

@@ -3,11 +3,17 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <span>
 
-// Who may open the menu and how, beyond the menu's own texts: the users.ini
-// flag every access check tests, and a chat word that opens the menu as the
-// console command adminmenu does.
+// Who may open the menu, how and when, beyond the menu's own texts: the
+// users.ini flag every access check tests, a chat word that opens the menu as
+// the console command adminmenu does, hours in which the menu is everyone's,
+// whether entries without a label are left out, and when each entry may be
+// taken.
+
+// The menu's entries, numbered 1 to 9 by position.
+inline constexpr int kEntryCount = 9;
 
 // One of the users.ini letters AMX Mod X 1.8.2, 1.9 and 1.10 all define.
 struct AccessFlag {
@@ -38,11 +44,40 @@ inline constexpr int kMostChatCommandCharacters = 31;
 // their own.
 QString chatCommandRefusal(QStringView word);
 
+// The largest number a rule of an entry takes: the largest Pawn cell.
+inline constexpr int kMostRuleNumber = 2147483647;
+
+// When one entry may be taken, beside its cooldown. 0 is "no rule"; a
+// number below 0 counts as 0.
+struct EntrySettings {
+    // The entry opens from this round of the map on (the plugin counts the
+    // rounds the game starts, from 1 after each restart of the game).
+    int fromRound = 0;
+    // A player takes the entry at most this many times a map.
+    int usesPerMap = 0;
+
+    bool operator==(const EntrySettings&) const = default;
+};
+
 struct PluginSettings {
     // The users.ini letter; one accessFlags() has.
     char16_t accessFlag = u's';
     // Empty: no chat command, only the console's adminmenu opens the menu.
     QString chatCommand;
+    // Entry n (1..9) is entries[n - 1].
+    std::array<EntrySettings, kEntryCount> entries{};
+    // From freeHoursFrom:00 to freeHoursTo:00 of the server's clock, across
+    // midnight when the first is the later, every player takes the entries as
+    // a holder of the flag would. Hours 0..23; equal hours, or one out of
+    // that range: no free hours.
+    int freeHoursFrom = 0;
+    int freeHoursTo = 0;
+    // An entry whose label is empty (isEmptyLabel) gets no line in the menu
+    // and no key.
+    bool leaveOutEmptyEntries = false;
 
     bool operator==(const PluginSettings&) const = default;
 };
+
+// Whether the settings give the menu to everyone in some hours.
+bool hasFreeHours(const PluginSettings& settings);

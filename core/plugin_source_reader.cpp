@@ -22,7 +22,8 @@ namespace {
 
 bool isEntryHole(Hole hole)
 {
-    return hole == Hole::Label || hole == Hole::Rounds || hole == Hole::Weapon;
+    return hole == Hole::Label || hole == Hole::Rounds || hole == Hole::Weapon || hole == Hole::FromRound ||
+           hole == Hole::UsesPerMap;
 }
 
 // A hole whose value is one word of capitals and '_', an amxconst.inc
@@ -80,6 +81,15 @@ struct Walk {
             return entryDigit(entry).toString();
         case Hole::RoundWord:
             return menuRoundWord(entry).toString();
+        case Hole::Label:
+            // An entry the key mask leaves out has an empty label, which
+            // both forms write as nothing.
+            if (!written(hole, entry) && whole[int(Hole::Keys)]) {
+                const auto shown = keysMenuEntries(*whole[int(Hole::Keys)]);
+                if (shown && !(*shown)[entry])
+                    return QString();
+            }
+            return written(hole, entry);
         default:
             return written(hole, entry);
         }
@@ -94,11 +104,9 @@ struct Walk {
         const TemplateLine cut = splitTemplateLine(templ);
         if (!cut.holes.contains(Hole::Closed))
             return take(cut, entry, line);
-        for (const QString* test : {&description.closedTest, &description.respawnClosedTest}) {
-            if (test->isEmpty())
-                continue;
-            if (take(splitTemplateLine(withHoleText(templ, Hole::Closed, *test)), entry, line)) {
-                if (test == &description.respawnClosedTest)
+        for (const ClosedTest& test : description.closedTests) {
+            if (take(splitTemplateLine(withHoleText(templ, Hole::Closed, test.text)), entry, line)) {
+                if (test.closedToTheLiving)
                     respawnTested[entry] = true;
                 return true;
             }
@@ -256,31 +264,34 @@ struct Walk {
     }
 
     // One walk through the description; a line that is not as it describes
-    // is passed over, so the rest is still read.
+    // is passed over, so the rest is still read. A part with a condition is
+    // there exactly when all its lines are.
     void walk()
     {
         at = 0;
-        const auto takeLines = [this](const PluginSection& section, int entry) {
-            for (qsizetype l = 0; l < section.lines.size(); ++l) {
-                if (l == section.bodyAt)
+        const auto takePart = [this](const PluginPart& part, int entry) {
+            if (part.when) {
+                takeAll(part.lines, entry);
+                return;
+            }
+            for (qsizetype l = 0; l < part.lines.size(); ++l) {
+                if (l == part.bodyAt)
                     takeBody(entry);
                 if (at < lines.size())
-                    take(section.lines[l], entry, lines[at]);
+                    take(part.lines[l], entry, lines[at]);
                 ++at;
             }
         };
         for (const PluginSection& section : description.sections) {
             switch (section.repeat) {
             case PluginSection::Repeat::Once:
-                takeLines(section, 0);
-                break;
-            case PluginSection::Repeat::WithChatCommand:
-                // The section is there exactly when its lines are.
-                takeAll(section.lines, 0);
+                for (const PluginPart& part : section.parts)
+                    takePart(part, 0);
                 break;
             case PluginSection::Repeat::PerEntry:
                 for (int i = 0; i < kEntryCount; ++i)
-                    takeLines(section, i);
+                    for (const PluginPart& part : section.parts)
+                        takePart(part, i);
                 break;
             }
         }
@@ -309,16 +320,37 @@ struct Walk {
             definition.title = *title;
         if (const std::optional<QString> flag = typed(Hole::Flag, whole[int(Hole::Flag)]))
             definition.settings.accessFlag = flag->front().unicode();
+        PluginSettings& settings = definition.settings;
         if (const std::optional<QString> command = typed(Hole::Command, whole[int(Hole::Command)]))
-            definition.settings.chatCommand = *command;
+            settings.chatCommand = *command;
+        const std::optional<QString> from = typed(Hole::FreeHoursFrom, whole[int(Hole::FreeHoursFrom)]);
+        const std::optional<QString> to = typed(Hole::FreeHoursTo, whole[int(Hole::FreeHoursTo)]);
+        if (from && to) {
+            settings.freeHoursFrom = from->toInt();
+            settings.freeHoursTo = to->toInt();
+        }
+        // A mask without an entry's key: that entry is left out, for its
+        // label is empty.
+        std::array<bool, kEntryCount> shown;
+        shown.fill(true);
+        if (const std::optional<QString> keys = typed(Hole::Keys, whole[int(Hole::Keys)]))
+            shown = *keysMenuEntries(*keys);
         for (int i = 0; i < kEntryCount; ++i) {
             MenuEntry& entry = definition.entries[i];
             if (const std::optional<QString> label = typed(Hole::Label, entries[i][int(Hole::Label)]))
                 entry.label = *label;
+            if (!shown[i]) {
+                entry.label.clear();
+                settings.leaveOutEmptyEntries = true;
+            }
             if (const std::optional<QString> rounds = typed(Hole::Rounds, entries[i][int(Hole::Rounds)]))
                 entry.rounds = *rounds;
             entry.weapon = typed(Hole::Weapon, entries[i][int(Hole::Weapon)]);
             entry.ability = abilities[i];
+            if (const std::optional<QString> round = typed(Hole::FromRound, entries[i][int(Hole::FromRound)]))
+                settings.entries[i].fromRound = round->toInt();
+            if (const std::optional<QString> uses = typed(Hole::UsesPerMap, entries[i][int(Hole::UsesPerMap)]))
+                settings.entries[i].usesPerMap = uses->toInt();
         }
         return definition;
     }
@@ -443,11 +475,16 @@ qsizetype mostPluginSourceLines()
         for (auto generate : {generatePluginSource, designPluginSource}) {
             for (int a = 0; a < kAbilityCount; ++a) {
                 MenuDefinition definition;
-                // Its lines are there only with a command.
+                // Their lines are there only with a command, free hours and
+                // rules.
                 definition.settings.chatCommand = QStringLiteral("/vipmenu");
-                for (MenuEntry& entry : definition.entries) {
+                definition.settings.freeHoursFrom = 22;
+                definition.settings.freeHoursTo = 9;
+                for (int i = 0; i < kEntryCount; ++i) {
+                    MenuEntry& entry = definition.entries[i];
                     entry.ability = abilityFromPosition(a);
                     entry.weapon = weaponNames().front().toString();
+                    definition.settings.entries[i] = {1, 1};
                 }
                 most = std::max(most, generate(definition).size());
             }

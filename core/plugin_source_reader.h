@@ -53,7 +53,8 @@ PluginLinesReading readPluginLines(const PluginDescription& description, const Q
 PluginSourceReading readPluginSource(QByteArrayView bytes);
 
 // The most lines a plugin of either form has: each entry with the ability
-// that takes the most lines, and a weapon. Texts add no lines.
+// that takes the most lines, a weapon and every rule, and the menu with a
+// chat command and free hours. Texts add no lines.
 qsizetype mostPluginSourceLines();
 
 // Why the file's bytes cannot be a plugin, told without splitting them into

@@ -94,6 +94,18 @@ MenuDefinition definitionFrom(FuzzedDataProvider& input)
     // Often a word the window would refuse, which the plugin leaves out.
     if (input.ConsumeBool())
         definition.settings.chatCommand = u'/' + textFrom(input);
+    // Rules of any number, hours of any pair, the one the window does not
+    // give among them, and empty entries left out or not.
+    if (input.ConsumeBool()) {
+        for (EntrySettings& entry : definition.settings.entries) {
+            entry.fromRound = input.ConsumeIntegralInRange(-2, 5) == 5 ? input.ConsumeIntegral<int>()
+                                                                        : input.ConsumeIntegralInRange(-2, 4);
+            entry.usesPerMap = input.ConsumeIntegralInRange(-1, 3);
+        }
+        definition.settings.freeHoursFrom = input.ConsumeIntegralInRange(-1, 24);
+        definition.settings.freeHoursTo = input.ConsumeIntegralInRange(-1, 24);
+        definition.settings.leaveOutEmptyEntries = input.ConsumeBool();
+    }
     return definition;
 }
 

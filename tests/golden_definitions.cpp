@@ -35,6 +35,54 @@ MenuDefinition chatCommandDefinition()
     return definition;
 }
 
+MenuDefinition fromRoundDefinition()
+{
+    MenuDefinition definition;
+    definition.entries[4].label = QStringLiteral("AWP");
+    definition.entries[4].weapon = QStringLiteral("weapon_awp");
+    definition.settings.entries[4].fromRound = 3;
+    return definition;
+}
+
+MenuDefinition usesPerMapDefinition()
+{
+    MenuDefinition definition;
+    definition.entries[0] = {QStringLiteral("Возродиться"), Ability::Respawn, std::nullopt, QStringLiteral("0")};
+    definition.settings.entries[0].usesPerMap = 1;
+    return definition;
+}
+
+MenuDefinition freeHoursDefinition()
+{
+    MenuDefinition definition;
+    definition.settings.freeHoursFrom = 22;
+    definition.settings.freeHoursTo = 9;
+    return definition;
+}
+
+MenuDefinition emptyEntriesLeftOutDefinition()
+{
+    MenuDefinition definition;
+    for (int i = 5; i < kEntryCount; ++i)
+        definition.entries[i].label.clear();
+    definition.settings.leaveOutEmptyEntries = true;
+    return definition;
+}
+
+MenuDefinition everyRuleDefinition()
+{
+    MenuDefinition definition = emptyEntriesLeftOutDefinition();
+    definition.entries[0] = usesPerMapDefinition().entries[0];
+    definition.entries[1] = {QStringLiteral("16000$"), Ability::Money, std::nullopt, QStringLiteral("3")};
+    definition.entries[4] = fromRoundDefinition().entries[4];
+    definition.settings.entries[0].usesPerMap = 1;
+    definition.settings.entries[1] = {2, 2};
+    definition.settings.entries[4].fromRound = 3;
+    definition.settings.freeHoursFrom = 22;
+    definition.settings.freeHoursTo = 9;
+    return definition;
+}
+
 std::span<const GoldenCase> goldenCases()
 {
     static const GoldenCase cases[] = {
@@ -46,6 +94,13 @@ std::span<const GoldenCase> goldenCases()
         // Two register lines more, say and say_team, to the handler that ends
         // with PLUGIN_HANDLED.
         {"chat_command", chatCommandDefinition(), PluginSourceForm::ThisProgram},
+        // The rules of when an entry may be taken, each alone and all
+        // together: code only for the rules the menu has.
+        {"from_round", fromRoundDefinition(), PluginSourceForm::ThisProgram},
+        {"uses_per_map", usesPerMapDefinition(), PluginSourceForm::ThisProgram},
+        {"free_hours", freeHoursDefinition(), PluginSourceForm::ThisProgram},
+        {"empty_entries_left_out", emptyEntriesLeftOutDefinition(), PluginSourceForm::ThisProgram},
+        {"every_rule", everyRuleDefinition(), PluginSourceForm::ThisProgram},
         // The design's layout, pinned so that its table can be read against
         // the design line by line.
         {"design_every_ability", everyAbilityDefinition(), PluginSourceForm::Design},
@@ -99,5 +154,9 @@ std::span<const QStringView> validChatCommands()
 
 void PrintTo(const PluginSettings& settings, std::ostream* os)
 {
-    *os << "flag " << char(settings.accessFlag) << ", chat command \"" << settings.chatCommand.toStdString() << '"';
+    *os << "flag " << char(settings.accessFlag) << ", chat command \"" << settings.chatCommand.toStdString() << '"'
+        << ", free hours " << settings.freeHoursFrom << "-" << settings.freeHoursTo
+        << (settings.leaveOutEmptyEntries ? ", empty entries left out" : "") << ", rules";
+    for (const EntrySettings& entry : settings.entries)
+        *os << ' ' << entry.fromRound << '/' << entry.usesPerMap;
 }

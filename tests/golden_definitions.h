@@ -19,6 +19,15 @@ MenuDefinition everyAbilityDefinition();
 MenuDefinition flagTDefinition();
 // Every ability's menu, opened from chat with /vipmenu too.
 MenuDefinition chatCommandDefinition();
+// Rules of when an entry may be taken, each alone: an AWP in entry 5 from
+// round 3; respawn in entry 1 once a map; the menu everyone's from 22 to 9;
+// five entries, the four without a label left out.
+MenuDefinition fromRoundDefinition();
+MenuDefinition usesPerMapDefinition();
+MenuDefinition freeHoursDefinition();
+MenuDefinition emptyEntriesLeftOutDefinition();
+// All of them in one menu.
+MenuDefinition everyRuleDefinition();
 
 // A plugin kept whole in tests/golden/: the file that the writer of `form`
 // makes of `definition`, named `name` and ".sma".

@@ -37,6 +37,14 @@ std::function<void(MenuDefinition&)> firstEntryRounds(Ability ability, const QSt
     };
 }
 
+std::function<void(MenuDefinition&)> withRules(std::function<void(MenuDefinition&)> change, int entry, EntrySettings rules)
+{
+    return [=](MenuDefinition& d) {
+        change(d);
+        d.settings.entries[entry] = rules;
+    };
+}
+
 class InGameMenuBytes : public testing::TestWithParam<BytesCase> {};
 
 TEST_P(InGameMenuBytes, CountsWhatTheGameReceives)
@@ -114,7 +122,47 @@ INSTANTIATE_TEST_SUITE_P(
         // first of "В", which formatex takes back.
         BytesCase{"BufferFullInsideALetter", [](MenuDefinition& d) { d.title = QString(561, u'x'); }, 1022},
         BytesCase{"BufferFullOnALetterEnd", [](MenuDefinition& d) { d.title = QString(560, u'x'); }, 1023},
-        BytesCase{"MegabyteLabel", firstLabel(QString(1'000'000, u'ж')), 1023}),
+        BytesCase{"MegabyteLabel", firstLabel(QString(1'000'000, u'ж')), 1023},
+        // The longest form takes each entry's longest notice. Entry 1's
+        // " \rЖдите 0 раунд" is 25 bytes, " \rс 123456789 раунда" 27; the
+        // others' " \rЖдите 0 раунд(ов)" 31, longer than any round's notice,
+        // and " \rуже взято" 20.
+        BytesCase{"RoundNoticeLongerThanEntry1sCooldown", withRules([](MenuDefinition&) {}, 0, {123456789, 0}),
+                  kUntouched + 2},
+        BytesCase{"RoundNoticeShorterThanEntry1sCooldown", withRules([](MenuDefinition&) {}, 0, {1234567, 0}),
+                  kUntouched},
+        BytesCase{"RoundNoticeShorterThanOtherEntriesCooldown", withRules([](MenuDefinition&) {}, 1, {2147483647, 0}),
+                  kUntouched},
+        BytesCase{"UsedUpNoticeShorterThanTheCooldown", withRules([](MenuDefinition&) {}, 0, {0, 1}), kUntouched},
+        // Taken once a map, an entry is used up by its one use: its
+        // cooldown's figure never shows; with a use left it does.
+        BytesCase{"CooldownOfAnEntryTakenOnceAMapNeverShows",
+                  withRules(firstEntryRounds(Ability::Money, "1.5"), 0, {0, 1}), kUntouched},
+        BytesCase{"CooldownOfAnEntryTakenTwiceAMapShows",
+                  withRules(firstEntryRounds(Ability::Money, "1.5"), 0, {0, 2}), kUntouched + 9},
+        // Entries 6 to 9 empty and left out: none of their lines, 51 bytes
+        // each with its label "Пункт 6", is there.
+        BytesCase{"EmptyEntriesLeftOut",
+                  [](MenuDefinition& d) {
+                      for (int i = 5; i < kEntryCount; ++i)
+                          d.entries[i].label.clear();
+                      d.settings.leaveOutEmptyEntries = true;
+                  },
+                  kUntouched - 4 * 51},
+        BytesCase{"EntryOfNulsLeftOut",
+                  [](MenuDefinition& d) {
+                      d.entries[8].label = QString(3, QChar(0));
+                      d.settings.leaveOutEmptyEntries = true;
+                  },
+                  kUntouched - 51},
+        BytesCase{"LabelledEntriesStayWhenEmptyOnesAreLeftOut",
+                  [](MenuDefinition& d) { d.settings.leaveOutEmptyEntries = true; }, kUntouched},
+        BytesCase{"FreeHoursChangeNoLine",
+                  [](MenuDefinition& d) {
+                      d.settings.freeHoursFrom = 22;
+                      d.settings.freeHoursTo = 9;
+                  },
+                  kUntouched}),
     [](const testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.name); });
 
 } // namespace
@@ -206,6 +254,103 @@ TEST(InGameMenuText, RespawnEntryIsClosedToTheLivingVip)
     EXPECT_TRUE(closed.contains("\\r3.\\dПункт 3 \\rЖдите 4 раунд(ов)\n\\r4.\\dПункт 4 \\rЖдите 5 раунд(ов)\n"))
         << closed.toStdString();
     EXPECT_EQ(inGameMenuBytes(definition), closed.size());
+}
+
+struct StateCase {
+    const char* name;
+    std::function<void(MenuDefinition&)> change;
+    InGameMenuState state;
+    // Entry 3's line in that state.
+    QByteArray line;
+};
+
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
+class EntryInEachState : public testing::TestWithParam<StateCase> {};
+
+TEST_P(EntryInEachState, ShowsTheNoticeOfWhatClosesIt)
+{
+    MenuDefinition definition;
+    GetParam().change(definition);
+    const QByteArray text = inGameMenuText(definition, GetParam().state);
+    const qsizetype start = text.indexOf("\\r3.");
+    ASSERT_GE(start, 0) << text.toStdString();
+    EXPECT_EQ(text.mid(start, text.indexOf('\n', start) - start), GetParam().line) << text.toStdString();
+}
+
+std::function<void(MenuDefinition&)> entry3(Ability ability, const char* rounds, EntrySettings rules)
+{
+    return [=](MenuDefinition& d) {
+        d.entries[2].ability = ability;
+        d.entries[2].rounds = QString::fromLatin1(rounds);
+        d.settings.entries[2] = rules;
+    };
+}
+
+using State = InGameMenuState;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, EntryInEachState,
+    testing::Values(
+        // The living VIP is in the first round: an entry from a later round
+        // says so, one from round 1 is open.
+        StateCase{"FromRoundTwoInTheFirstRound", entry3(Ability::Money, "3", {2, 0}), State::EveryEntryAvailable,
+                  "\\r3.\\dПункт 3 \\rс 2 раунда"},
+        StateCase{"FromRoundOneInTheFirstRound", entry3(Ability::Money, "3", {1, 0}), State::EveryEntryAvailable,
+                  "\\r3.\\wПункт 3"},
+        // The round is tested before the closed test: a Respawn entry too.
+        StateCase{"RespawnFromRoundFiveInTheFirstRound", entry3(Ability::Respawn, "3", {5, 0}),
+                  State::EveryEntryAvailable, "\\r3.\\dПункт 3 \\rс 5 раунда"},
+        StateCase{"UsesLeftInTheFirstRound", entry3(Ability::Money, "3", {0, 1}), State::EveryEntryAvailable,
+                  "\\r3.\\wПункт 3"},
+        // Everything taken: used up, or waiting its cooldown, or open.
+        StateCase{"TakenOnceAMap", entry3(Ability::Money, "3", {2, 1}), State::EveryEntryTaken,
+                  "\\r3.\\dПункт 3 \\rуже взято"},
+        StateCase{"WeaponTakenTwiceAMap", entry3(Ability::AbilityNone, "3", {0, 2}), State::EveryEntryTaken,
+                  "\\r3.\\dПункт 3 \\rуже взято"},
+        StateCase{"LockedForGoodBeforeItsSecondUse", entry3(Ability::Money, "-1", {0, 2}), State::EveryEntryTaken,
+                  "\\r3.\\dПункт 3 \\rЖдите -1 раунд(ов)"},
+        StateCase{"TakenAndWaiting", entry3(Ability::Money, "3", {2, 0}), State::EveryEntryTaken,
+                  "\\r3.\\dПункт 3 \\rЖдите 3 раунд(ов)"},
+        StateCase{"TakenWithoutACooldown", entry3(Ability::Money, "0", {0, 0}), State::EveryEntryTaken,
+                  "\\r3.\\wПункт 3"},
+        StateCase{"RespawnTakenWithoutACooldown", entry3(Ability::Respawn, "0", {0, 0}), State::EveryEntryTaken,
+                  "\\r3.\\dПункт 3 \\rЖдите 0 раунд(ов)"},
+        StateCase{"WeaponTaken", entry3(Ability::AbilityNone, "5", {0, 0}), State::EveryEntryTaken,
+                  "\\r3.\\wПункт 3"},
+        // The longest: a cooldown a use leaves, or 0.
+        StateCase{"LongestTakenOnceAMap", entry3(Ability::Money, "12", {0, 1}), State::EveryEntryClosed,
+                  "\\r3.\\dПункт 3 \\rЖдите 0 раунд(ов)"},
+        StateCase{"LongestTakenTwiceAMap", entry3(Ability::Money, "12", {3, 2}), State::EveryEntryClosed,
+                  "\\r3.\\dПункт 3 \\rЖдите 12 раунд(ов)"}),
+    [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+
+// The longest form names the round of an entry 1 that opens far later, as
+// it names the longest of the others' notices.
+TEST(InGameMenuText, LongestFormOfEntry1FromAFarRound)
+{
+    MenuDefinition definition;
+    definition.settings.entries[0].fromRound = 123456789;
+    const QByteArray closed = inGameMenuText(definition, InGameMenuState::EveryEntryClosed);
+    EXPECT_TRUE(closed.contains("\\r1.\\dПункт 1 \\rс 123456789 раунда\n\\r2.\\dПункт 2 \\rЖдите 0 раунд(ов)\n"))
+        << closed.toStdString();
+}
+
+// An empty entry left out has no line in any form, and the numbers of the
+// others stay.
+TEST(InGameMenuText, EmptyEntryLeftOutHasNoLine)
+{
+    MenuDefinition definition;
+    definition.entries[1].label.clear();
+    definition.settings.leaveOutEmptyEntries = true;
+    for (const InGameMenuState state :
+         {InGameMenuState::EveryEntryAvailable, InGameMenuState::EveryEntryTaken, InGameMenuState::EveryEntryClosed}) {
+        const QList<QByteArray> lines = inGameMenuText(definition, state).split('\n');
+        // The title, a blank line, eight entries and the exit.
+        ASSERT_EQ(lines.size(), 11);
+        EXPECT_TRUE(lines[2].startsWith("\\r1.")) << lines[2].toStdString();
+        EXPECT_TRUE(lines[3].startsWith("\\r3.")) << lines[3].toStdString();
+    }
 }
 
 // A run as line, colour (w d y r), alignment (nothing for the left edge, |

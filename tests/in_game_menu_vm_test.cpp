@@ -2,6 +2,7 @@
 
 #include "amxrun.h"
 #include "golden_definitions.h"
+#include "pawn_text.h"
 #include "plugin_source_generator.h"
 #include "qt_printers.h"
 
@@ -17,6 +18,9 @@ namespace {
 struct VmCase {
     std::string name;
     std::function<void(MenuDefinition&)> change;
+    // Whether the player can reach EveryEntryTaken: not where an entry opens
+    // from a round the plugin is not played to.
+    bool everyEntryTakenReached = true;
 };
 
 // The definitions of the golden plugins, then `others`.
@@ -37,29 +41,92 @@ void setLabels(MenuDefinition& definition, const QString& label)
         entry.label = label;
 }
 
-// Both forms of the menu, as a VIP meets them: alive on a team with the
-// access flag, open the menu (every entry available), use every entry with
-// an ability (each Respawn entry dead, which brings him back), then die,
-// move to the spectators and open the menu (the longest form, every entry
-// closed, Respawn entries whose cooldown is 0 too).
-QStringList bothFormsEvents(const MenuDefinition& definition)
+// The rounds the VM plays the plugin to: the first, and then up to the
+// latest an entry opens from, if it is not far.
+constexpr int kRoundsPlayed = 20;
+
+int openingRound(const MenuDefinition& definition)
 {
-    QStringList events{flagsEvent(1, definition.settings.accessFlag), "team 1 1", "alive 1 1", "cmd 1 adminmenu"};
-    for (int i = 0; i < kEntryCount; ++i) {
-        const Ability ability = definition.entries[i].ability;
-        if (ability == Ability::Respawn)
-            events << "alive 1 0";
-        if (ability != Ability::AbilityNone)
-            events << "cmd 1 adminmenu" << QStringLiteral("menu 1 %1").arg(i);
-    }
-    events << "alive 1 0" << "team 1 3" << "cmd 1 adminmenu";
+    int round = 1;
+    for (const EntrySettings& rules : definition.settings.entries)
+        if (rules.fromRound <= kRoundsPlayed)
+            round = std::max(round, rules.fromRound);
+    return round;
+}
+
+// Player 1 on the terrorists' team, alive, with the menu's access flag, and
+// the game's new rounds up to `rounds`.
+QStringList vipInRound(const MenuDefinition& definition, int rounds)
+{
+    QStringList events{flagsEvent(1, definition.settings.accessFlag), "team 1 1", "alive 1 1"};
+    for (int round = 1; round <= rounds; ++round)
+        events << "event HLTV 0 0 0";
     return events;
+}
+
+// Player 1 takes entry i from the menu, dead for a Respawn entry, which
+// brings him back.
+QStringList take(const MenuDefinition& definition, int i)
+{
+    QStringList events;
+    if (definition.entries[i].ability == Ability::Respawn)
+        events << "alive 1 0";
+    return events << "cmd 1 adminmenu" << QStringLiteral("menu 1 %1").arg(i);
+}
+
+bool takes(const MenuDefinition& definition, int i)
+{
+    const MenuEntry& entry = definition.entries[i];
+    return entry.ability != Ability::AbilityNone || entry.weapon || definition.settings.entries[i].usesPerMap > 0;
+}
+
+// The available form and then the one after everything is taken, as a VIP
+// meets them: he opens the menu in the first round (every entry available,
+// but those that open later); the rounds go on to the latest an entry opens
+// from; he takes each entry with a limit a map all but once, the rounds of
+// its cooldown passing after each; then, in one round, every entry, Respawn
+// entries first, and opens the menu.
+QStringList availableThenTakenEvents(const MenuDefinition& definition)
+{
+    QStringList events = vipInRound(definition, 1) << "cmd 1 adminmenu";
+    for (int round = 2; round <= openingRound(definition); ++round)
+        events << "event HLTV 0 0 0";
+    for (int i = 0; i < kEntryCount; ++i) {
+        const qint32 cooldown = definition.entries[i].ability == Ability::AbilityNone
+                                    ? 0
+                                    : std::clamp(readPawnRoundCount(definition.entries[i].rounds).cell, 0, 20);
+        for (int use = 1; use < definition.settings.entries[i].usesPerMap; ++use) {
+            events << take(definition, i);
+            for (int round = 0; round < cooldown; ++round)
+                events << "round";
+        }
+    }
+    for (const bool respawns : {true, false})
+        for (int i = 0; i < kEntryCount; ++i)
+            if (takes(definition, i) && (definition.entries[i].ability == Ability::Respawn) == respawns)
+                events << take(definition, i);
+    return events << "cmd 1 adminmenu";
+}
+
+// The longest form, as a VIP meets it: in the latest round an entry opens
+// from, he uses each entry with an ability that a use leaves open for later
+// (each Respawn entry dead, which brings him back), then dies, moves to the
+// spectators and opens the menu: every entry closed, Respawn entries whose
+// cooldown is 0 too, those taken with their cooldown and the others with 0.
+QStringList longestFormEvents(const MenuDefinition& definition)
+{
+    QStringList events = vipInRound(definition, openingRound(definition));
+    for (int i = 0; i < kEntryCount; ++i)
+        if (definition.entries[i].ability != Ability::AbilityNone && definition.settings.entries[i].usesPerMap != 1)
+            events << take(definition, i);
+    return events << "alive 1 0" << "team 1 3" << "cmd 1 adminmenu";
 }
 
 class InGameMenuInTheVm : public testing::TestWithParam<VmCase> {};
 
-// The first menu shown is the available form, the last the longest; the
-// count is the length of the longest, and each text is what show_menu got.
+// The first menu shown is the available form, the last the longest, and
+// the one after everything is taken between them; the count is the length
+// of the longest, and each text is what show_menu got.
 TEST_P(InGameMenuInTheVm, TextOfEachStateIsWhatShowMenuGets)
 {
     const std::optional<AmxxToolchain> toolchain = amxxToolchainForTest();
@@ -68,14 +135,23 @@ TEST_P(InGameMenuInTheVm, TextOfEachStateIsWhatShowMenuGets)
 
     MenuDefinition definition;
     GetParam().change(definition);
-    const AmxrunResult result = runPlugin(*toolchain, generatePluginSource(definition), bothFormsEvents(definition));
-    ASSERT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
-    ASSERT_GE(result.menuTexts.size(), 2) << result.log.toStdString();
-    EXPECT_EQ(inGameMenuBytes(definition), result.menuLengths.last()) << result.log.toStdString();
-    EXPECT_EQ(inGameMenuText(definition, InGameMenuState::EveryEntryAvailable), result.menuTexts.first())
-        << result.log.toStdString();
-    EXPECT_EQ(inGameMenuText(definition, InGameMenuState::EveryEntryClosed), result.menuTexts.last())
-        << result.log.toStdString();
+    const SourceBuffer source = generatePluginSource(definition);
+    const AmxrunResult available = runPlugin(*toolchain, source, availableThenTakenEvents(definition));
+    ASSERT_TRUE(available.failure.isEmpty()) << available.failure.toStdString();
+    ASSERT_GE(available.menuTexts.size(), 2) << available.log.toStdString();
+    EXPECT_EQ(inGameMenuText(definition, InGameMenuState::EveryEntryAvailable), available.menuTexts.first())
+        << available.log.toStdString();
+    if (GetParam().everyEntryTakenReached) {
+        EXPECT_EQ(inGameMenuText(definition, InGameMenuState::EveryEntryTaken), available.menuTexts.last())
+            << available.log.toStdString();
+    }
+
+    const AmxrunResult longest = runPlugin(*toolchain, source, longestFormEvents(definition));
+    ASSERT_TRUE(longest.failure.isEmpty()) << longest.failure.toStdString();
+    ASSERT_GE(longest.menuTexts.size(), 1) << longest.log.toStdString();
+    EXPECT_EQ(inGameMenuBytes(definition), longest.menuLengths.last()) << longest.log.toStdString();
+    EXPECT_EQ(inGameMenuText(definition, InGameMenuState::EveryEntryClosed), longest.menuTexts.last())
+        << longest.log.toStdString();
 }
 
 const QString kCyrillicTen = QStringLiteral("Бронежилет");
@@ -159,7 +235,51 @@ INSTANTIATE_TEST_SUITE_P(
                    d.entries[0].ability = Ability::Money;
                    d.entries[0].rounds = QStringLiteral("123456789");
                    d.entries[0].label = QString();
-               }}})),
+               }},
+        // Every notice of the rules in each form: entries that open later,
+        // that a map gives once or more, with and without an ability, a
+        // cooldown or a weapon, Respawn among them, and entries left out.
+        VmCase{"EveryNotice",
+               [](MenuDefinition& d) {
+                   d.entries[0] = {QStringLiteral("Ещё раз"), Ability::Respawn, std::nullopt, QStringLiteral("2")};
+                   d.settings.entries[0].usesPerMap = 2;
+                   d.entries[1] = {QStringLiteral("Деньги"), Ability::Money, std::nullopt, QStringLiteral("3")};
+                   d.settings.entries[1].fromRound = 2;
+                   d.entries[2] = {QStringLiteral("Гранаты"), Ability::Grenades, std::nullopt, QStringLiteral("10")};
+                   d.settings.entries[2] = {4, 1};
+                   d.entries[3].weapon = QStringLiteral("weapon_awp");
+                   d.settings.entries[3].usesPerMap = 3;
+                   d.settings.entries[4].fromRound = 5;
+                   d.entries[5] = {QStringLiteral("Бог"), Ability::GodMode, std::nullopt, QStringLiteral("-1")};
+                   d.settings.entries[5].usesPerMap = 2;
+                   d.entries[6].label.clear();
+                   d.entries[6].ability = Ability::Glow;
+                   d.entries[7].label.clear();
+                   d.settings.entries[8] = {1, 1};
+                   d.settings.leaveOutEmptyEntries = true;
+               }},
+        // The notices' formats hold the label escaped as the others do.
+        VmCase{"NoticesOfEscapedLabels",
+               [](MenuDefinition& d) {
+                   const QString labels[] = {"100%", "%d %s", "^x41;^65", "a^nb", "^\"VIP^\"",
+                                             "до^0;после", "^^ и ^'", "\\y\\r", "%%"};
+                   for (int i = 0; i < kEntryCount; ++i) {
+                       d.entries[i] = {labels[i], Ability::Money, std::nullopt, QStringLiteral("1")};
+                       d.settings.entries[i] = {i % 2 == 0 ? 2 : 0, i % 2 == 0 ? 0 : 1};
+                   }
+               }},
+        // In the longest form the first entry's notice of a round far away
+        // is longer than its "Ждите 1 раунд", which has no "(ов)"; the
+        // others' is shorter, once they are open, than "Ждите 0 раунд(ов)".
+        VmCase{"RoundNoticeLongerThanTheCooldown",
+               [](MenuDefinition& d) {
+                   d.entries[0] = {QStringLiteral("AWP"), Ability::Money, QStringLiteral("weapon_awp"),
+                                   QStringLiteral("1")};
+                   d.settings.entries[0].fromRound = 123456789;
+                   d.entries[1].ability = Ability::Money;
+                   d.settings.entries[1].fromRound = 15;
+               },
+               false}})),
     [](const testing::TestParamInfo<VmCase>& info) { return info.param.name; });
 
 // The server keeps the cell 256 in the buffer and cuts it to a zero byte when
@@ -174,7 +294,7 @@ TEST(InGameMenuInTheVm, CellOfAMultipleOf256EndsTheMenu)
         MenuDefinition definition;
         definition.entries[2].label = label;
         const AmxrunResult result =
-            runPlugin(*toolchain, generatePluginSource(definition), bothFormsEvents(definition));
+            runPlugin(*toolchain, generatePluginSource(definition), longestFormEvents(definition));
         ASSERT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
         ASSERT_FALSE(result.menuTexts.isEmpty()) << result.log.toStdString();
         EXPECT_EQ(inGameMenuText(definition, InGameMenuState::EveryEntryClosed), result.menuTexts.last())

@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "golden_definitions.h"
 #include "in_game_menu.h"
 #include "menu_preview.h"
 #include "qt_printers.h"
@@ -72,6 +73,43 @@ TEST_F(MenuPreviewWindow, FollowsTypingAndSwitchingAndAgreesWithTheSizeLine)
     EXPECT_EQ(shown->menu().text,
               inGameMenuText(definitionOfTheFields("VIP", QStringLiteral("\\yЗолото")),
                              InGameMenuState::EveryEntryAvailable));
+}
+
+// The rules' notices: the living VIP is in the first round, where an entry
+// from a later one says so; the menu after everything is taken, with its
+// "уже взято", has its button only where an entry is taken so many times a
+// map.
+TEST_F(MenuPreviewWindow, ShowsTheNoticesOfTheRules)
+{
+    MenuPreview* preview = open();
+    ASSERT_NE(preview, nullptr);
+    auto* taken = preview->findChild<QRadioButton*>("EveryEntryTaken");
+    ASSERT_NE(taken, nullptr);
+    EXPECT_TRUE(taken->isHidden());
+
+    // The untouched fields with every rule.
+    MenuDefinition definition;
+    definition.settings = everyRuleDefinition().settings;
+    settingsDialog.answers.push_back(definition.settings);
+    click("SettingsButton");
+    EXPECT_FALSE(taken->isHidden());
+    MenuPicture* shown = picture(preview);
+    QTest::mouseClick(taken, Qt::LeftButton);
+    EXPECT_EQ(preview->state(), InGameMenuState::EveryEntryTaken);
+    EXPECT_EQ(shown->menu().text, inGameMenuText(definition, InGameMenuState::EveryEntryTaken));
+    EXPECT_TRUE(heard(shown).contains(u"\n1.Пункт 1 уже взято\n")) << heard(shown).toStdString();
+
+    QTest::mouseClick(preview->findChild<QRadioButton*>("EveryEntryAvailable"), Qt::LeftButton);
+    EXPECT_EQ(shown->menu().text, inGameMenuText(definition, InGameMenuState::EveryEntryAvailable));
+    EXPECT_TRUE(heard(shown).contains(u"\n5.Пункт 5 с 3 раунда\n")) << heard(shown).toStdString();
+
+    // No rule of uses left: the button goes, and a menu it showed with it.
+    QTest::mouseClick(taken, Qt::LeftButton);
+    settingsDialog.answers.push_back(PluginSettings());
+    click("SettingsButton");
+    EXPECT_TRUE(taken->isHidden());
+    EXPECT_EQ(preview->state(), InGameMenuState::EveryEntryClosed);
+    EXPECT_EQ(shown->menu().text, inGameMenuText(MenuDefinition(), InGameMenuState::EveryEntryClosed));
 }
 
 // The living VIP finds a Respawn entry closed, with no cooldown to wait.

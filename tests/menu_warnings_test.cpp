@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -265,6 +266,81 @@ TEST(MenuWarnings, TitleThenLabelBeforeRounds)
     EXPECT_EQ(warnings[1].sentence, u"Пункт 2: в игре видны первые 79 букв");
     EXPECT_EQ(warnings[2].field, MenuWarning::Field::Rounds);
 }
+
+struct RuleCase {
+    const char* name;
+    std::function<void(MenuDefinition&)> change;
+    // Entry 4's warning; empty: none.
+    QString sentence;
+    MenuWarning::Field field = MenuWarning::Field::Settings;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
+class RuleWarnings : public testing::TestWithParam<RuleCase> {};
+
+// A rule that never lets the entry be taken is named with its entry.
+TEST_P(RuleWarnings, NameARuleThatNeverLetsTheEntryBeTaken)
+{
+    MenuDefinition definition;
+    GetParam().change(definition);
+    const QList<MenuWarning> warnings = menuWarnings(definition, {prompts(), prompts()});
+    if (GetParam().sentence.isEmpty()) {
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.front().sentence.toStdString();
+        return;
+    }
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0].entry, 4);
+    EXPECT_EQ(warnings[0].field, GetParam().field);
+    EXPECT_EQ(warnings[0].sentence, GetParam().sentence);
+}
+
+std::function<void(MenuDefinition&)> entry4(std::function<void(MenuEntry&, EntrySettings&, PluginSettings&)> change)
+{
+    return [change](MenuDefinition& d) { change(d.entries[3], d.settings.entries[3], d.settings); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RuleWarnings,
+    testing::Values(
+        // A year of rounds of 5 seconds is 6307200.
+        RuleCase{"RoundBeyondAYear", entry4([](MenuEntry&, EntrySettings& r, PluginSettings&) { r.fromRound = 6307201; }),
+                 "Пункт 4 не откроется: раунд 6307201 наступит не раньше, чем через год на одной карте"},
+        RuleCase{"LargestRound",
+                 entry4([](MenuEntry&, EntrySettings& r, PluginSettings&) { r.fromRound = kMostRuleNumber; }),
+                 "Пункт 4 не откроется: раунд 2147483647 наступит не раньше, чем через год на одной карте"},
+        RuleCase{"RoundWithinAYear",
+                 entry4([](MenuEntry&, EntrySettings& r, PluginSettings&) { r.fromRound = 6307200; }), ""},
+        RuleCase{"UsesAMap", entry4([](MenuEntry&, EntrySettings& r, PluginSettings&) { r.usesPerMap = kMostRuleNumber; }),
+                 ""},
+        RuleCase{"EmptyEntryWithAnAbilityLeftOut",
+                 entry4([](MenuEntry& e, EntrySettings&, PluginSettings& s) {
+                     e.label.clear();
+                     e.ability = Ability::Money;
+                     s.leaveOutEmptyEntries = true;
+                 }),
+                 "Пункта 4 без названия нет в меню: его не взять", MenuWarning::Field::Label},
+        RuleCase{"EmptyEntryWithAWeaponLeftOut",
+                 entry4([](MenuEntry& e, EntrySettings&, PluginSettings& s) {
+                     e.label.clear();
+                     e.weapon = QStringLiteral("weapon_awp");
+                     s.leaveOutEmptyEntries = true;
+                 }),
+                 "Пункта 4 без названия нет в меню: его не взять", MenuWarning::Field::Label},
+        // Nothing to take, nothing lost.
+        RuleCase{"EmptyEntryOfNothingLeftOut",
+                 entry4([](MenuEntry& e, EntrySettings&, PluginSettings& s) {
+                     e.label.clear();
+                     s.leaveOutEmptyEntries = true;
+                 }),
+                 ""},
+        RuleCase{"EmptyEntryWithAnAbilityShown",
+                 entry4([](MenuEntry& e, EntrySettings&, PluginSettings&) {
+                     e.label.clear();
+                     e.ability = Ability::Money;
+                 }),
+                 ""}),
+    [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 TEST(MenuWarnings, NoneForAFreshMenu)
 {

@@ -39,13 +39,15 @@ const QStringList kDeadVipWithTheMenu = {"flags 1 262144", "team 1 1", "cmd 1 ad
 // The plugin's own work, one line per public entered or left and per native
 // called, with the arguments as amxrun logs them. Left out: what a native
 // returned (stubs make it up), the calls that only build the menu's text,
-// test whether an entry is closed or walk the players (the menus are
-// compared whole, and what an entry does shows whether it was open), and
-// amxrun's notes.
+// test whether an entry is closed (the clock's hour among them), walk the
+// players or keep their cooldowns and uses by SteamID (the menus are compared
+// whole, and what an entry does shows whether it was open and what was
+// kept), and amxrun's notes.
 QStringList transcript(const QString& log, qsizetype events)
 {
-    static const QRegularExpression textBuilders(
-        QStringLiteral(R"(^(formatex|get_user_flags|is_user_alive|cs_get_user_team|get_maxplayers|is_user_connected)\()"));
+    static const QRegularExpression textBuilders(QStringLiteral(
+        R"(^(formatex|get_user_flags|is_user_alive|cs_get_user_team|get_maxplayers|is_user_connected|get_time|)"
+        R"(str_to_num|get_user_authid|contain|TrieGetArray|TrieSetArray)\()"));
     static const QRegularExpression returned(QStringLiteral(R"(^(\w+\(.*\)) = [^=]*$)"));
     static const QRegularExpression menuText(QStringLiteral(R"(<menu text, \d+ bytes>)"));
     QStringList sections = log.split(QStringLiteral("\n>>> "));
@@ -244,11 +246,316 @@ std::vector<Scenario> respawnScenarios()
     return scenarios;
 }
 
+// A player in slot `id`: his menu shown, opened, and an entry chosen.
+QString shownTo(int id, const char* keys = "0x3FF")
+{
+    return QStringLiteral(R"(show_menu(%1, %2, <menu>, -1, "Menu"))").arg(id).arg(QLatin1String(keys));
+}
+
+QStringList opensTheMenu(int id)
+{
+    return {QStringLiteral(">>> cmd %1 adminmenu").arg(id), QStringLiteral("-> AdminMenuCommand(%1, -1, 0)").arg(id),
+            shownTo(id), QStringLiteral("<- AdminMenuCommand = 1")};
+}
+
+QStringList chooses(int id, int key, const QStringList& calls)
+{
+    return QStringList{QStringLiteral(">>> menu %1 %2").arg(id).arg(key),
+                       QStringLiteral("-> MenuFunc(%1, %2, 0)").arg(id).arg(key)} +
+           calls + QStringList{QStringLiteral("<- MenuFunc = 0")};
+}
+
+// The game's new round: the HLTV message as the game sends it to all.
+const QStringList kGameNewRound = {">>> event HLTV 0 0 0", "-> NewRound(0)", "<- NewRound = 0"};
+
+QString beforeRoundLine(int n, int round)
+{
+    return QStringLiteral("\\r%1.\\dПункт %1 \\rс %2 раунда").arg(n).arg(round);
+}
+
+QString usedUpLine(int n)
+{
+    return QStringLiteral("\\r%1.\\dПункт %1 \\rуже взято").arg(n);
+}
+
+// The player leaves slot `from`, and one with the SteamID `steamId` comes
+// into slot `into`, with the access flag, alive.
+QStringList reconnects(int from, int into, const QString& steamId)
+{
+    return {QStringLiteral("disconnect %1").arg(from), QStringLiteral("auth %1 %2").arg(into).arg(steamId),
+            QStringLiteral("connect %1").arg(into), QStringLiteral("flags %1 262144").arg(into),
+            QStringLiteral("alive %1 1").arg(into)};
+}
+
+QStringList reconnectTranscript(int from, int into, const QString& steamId)
+{
+    return {QStringLiteral(">>> disconnect %1").arg(from), QStringLiteral(">>> auth %1 %2").arg(into).arg(steamId),
+            QStringLiteral(">>> connect %1").arg(into), QStringLiteral("-> client_putinserver(%1)").arg(into),
+            QStringLiteral("<- client_putinserver = 0"), QStringLiteral(">>> flags %1 262144").arg(into),
+            QStringLiteral(">>> alive %1 1").arg(into)};
+}
+
+std::function<void(MenuDefinition&)> moneyInEntry2From(int round)
+{
+    return [round](MenuDefinition& d) {
+        moneyInEntry2("0")(d);
+        d.settings.entries[1].fromRound = round;
+    };
+}
+
+// "с раунда 3": closed in the first two rounds of the map, open from the
+// third; the round in which the game says it restarts keeps its number, and
+// the next new round is the first again. Other messages restart nothing.
+std::vector<Scenario> fromRoundScenarios()
+{
+    const QString closed = menu({{2, beforeRoundLine(2, 3)}});
+    std::vector<Scenario> scenarios = {
+        {"FromRoundThreeClosedInRoundsOneAndTwoOpenInRoundThree",
+         moneyInEntry2From(3),
+         kVip,
+         {"cmd 1 adminmenu", "menu 1 1", "event HLTV 0 0 0", "cmd 1 adminmenu", "menu 1 1", "event HLTV 0 0 0",
+          "menu 1 1", "event HLTV 0 0 0", "menu 1 1", "round", "cmd 1 adminmenu"},
+         kOpenMenu + choose(1, {kShowMenu}) + kGameNewRound + kOpenMenu + choose(1, {kShowMenu}) + kGameNewRound +
+             choose(1, {kShowMenu}) + kGameNewRound + choose(1, kMoney + QStringList{kShowMenu}) + kRoundStart +
+             kOpenMenu,
+         {closed, closed, closed, closed, closed, menu(), menu()}},
+    };
+    struct Restart {
+        const char* name;
+        const char* message;
+    };
+    for (const Restart& restart : {Restart{"GameCommencing", "#Game_Commencing"},
+                                   Restart{"GameWillRestartIn", "#Game_will_restart_in 3 SECONDS"}}) {
+        const QString textmsg = QStringLiteral("textmsg %1").arg(QLatin1String(restart.message));
+        scenarios.push_back(
+            {std::string("CountStartsAgainAfter") + restart.name,
+             moneyInEntry2From(3),
+             kVip + QStringList{"event HLTV 0 0 0", "event HLTV 0 0 0", "event HLTV 0 0 0", "cmd 1 adminmenu"},
+             {textmsg, "menu 1 1", "event HLTV 0 0 0", "menu 1 1", "event HLTV 0 0 0", "event HLTV 0 0 0",
+              "menu 1 1"},
+             QStringList{">>> " + textmsg, "-> GameRestart(0)", "<- GameRestart = 0"} +
+                 choose(1, kMoney + QStringList{kShowMenu}) + kGameNewRound + choose(1, {kShowMenu}) +
+                 kGameNewRound + kGameNewRound + choose(1, kMoney + QStringList{kShowMenu}),
+             {menu(), closed, menu()}});
+    }
+    scenarios.push_back({"OtherTextMessagesRestartNothing",
+                         moneyInEntry2From(3),
+                         kVip + QStringList{"event HLTV 0 0 0", "event HLTV 0 0 0", "event HLTV 0 0 0"},
+                         {"textmsg #Terrorists_Win", "event HLTV 0 0 0", "cmd 1 adminmenu"},
+                         QStringList{">>> textmsg #Terrorists_Win"} + kGameNewRound + kOpenMenu,
+                         {menu()}});
+    return scenarios;
+}
+
+// "раз за карту": taken as often as that, then closed for the rest of the
+// map, across rounds and reconnects, into another slot too.
+std::vector<Scenario> usesPerMapScenarios()
+{
+    const auto moneyOnce = [](int uses) {
+        return [uses](MenuDefinition& d) {
+            moneyInEntry2("0")(d);
+            d.settings.entries[1].usesPerMap = uses;
+        };
+    };
+    const QString usedUp = menu({{2, usedUpLine(2)}});
+    return {
+        {"OnceAMapTakenOnceThenClosedForTheMap",
+         moneyOnce(1),
+         kVipWithTheMenu,
+         {"menu 1 1", "menu 1 1", "round", "round", "event HLTV 0 0 0", "cmd 1 adminmenu", "menu 1 1"},
+         choose(1, kMoney + QStringList{kShowMenu}) + choose(1, {kShowMenu}) + kRoundStart + kRoundStart +
+             kGameNewRound + kOpenMenu + choose(1, {kShowMenu}),
+         {usedUp, usedUp, usedUp, usedUp}},
+        {"TwiceAMapTakenTwice",
+         moneyOnce(2),
+         kVipWithTheMenu,
+         {"menu 1 1", "menu 1 1", "menu 1 1"},
+         choose(1, kMoney + QStringList{kShowMenu}) + choose(1, kMoney + QStringList{kShowMenu}) +
+             choose(1, {kShowMenu}),
+         {menu(), usedUp, usedUp}},
+        {"OnceAMapStaysTakenAfterAReconnect",
+         moneyOnce(1),
+         kVipWithTheMenu + QStringList{"menu 1 1"},
+         reconnects(1, 1, "STEAM_0:0:1") + QStringList{"cmd 1 adminmenu", "menu 1 1"},
+         reconnectTranscript(1, 1, "STEAM_0:0:1") + kOpenMenu + choose(1, {kShowMenu}),
+         {usedUp, usedUp}},
+        {"OnceAMapStaysTakenInAnotherSlot",
+         moneyOnce(1),
+         kVipWithTheMenu + QStringList{"menu 1 1"},
+         reconnects(1, 6, "STEAM_0:0:1") + QStringList{"cmd 6 adminmenu", "menu 6 1"},
+         reconnectTranscript(1, 6, "STEAM_0:0:1") + opensTheMenu(6) + chooses(6, 1, {shownTo(6)}),
+         {usedUp, usedUp}},
+    };
+}
+
+// Cooldowns and uses go with the player's SteamID: a newcomer in a slot has
+// none of the last occupant's, a returning player gets his own back, in any
+// slot, once the server knows his ID; an ID that names no one keeps nothing.
+std::vector<Scenario> steamIdScenarios()
+{
+    const QString waits3 = menu({{2, lockedLine(2, 3)}});
+    const QString waits2 = menu({{2, lockedLine(2, 2)}});
+    const QString waits1 = menu({{2, lockedLine(2, 1)}});
+    std::vector<Scenario> scenarios = {
+        {"NewcomerInTheSlotHasNoneOfTheLastOccupantsCooldowns",
+         moneyInEntry2("3"),
+         kVipWithTheMenu + QStringList{"menu 1 1"},
+         reconnects(1, 1, "STEAM_0:1:77") + QStringList{"cmd 1 adminmenu", "menu 1 1"},
+         reconnectTranscript(1, 1, "STEAM_0:1:77") + kOpenMenu + choose(1, kMoney + QStringList{kShowMenu}),
+         {menu(), waits3}},
+        {"ReturningPlayerGetsHisOwnCooldownsInAnotherSlot",
+         moneyInEntry2("3"),
+         kVipWithTheMenu + QStringList{"menu 1 1", "round"},
+         reconnects(1, 4, "STEAM_0:0:1") + QStringList{"cmd 4 adminmenu", "round", "cmd 4 adminmenu"},
+         reconnectTranscript(1, 4, "STEAM_0:0:1") + opensTheMenu(4) + kRoundStart + opensTheMenu(4),
+         {waits2, waits1}},
+        // A cooldown counts the rounds its player is there for.
+        {"RoundsWhileAwayDoNotCountDown",
+         moneyInEntry2("3"),
+         kVipWithTheMenu + QStringList{"menu 1 1", "disconnect 1", "round", "round"},
+         {"connect 1", "flags 1 262144", "alive 1 1", "cmd 1 adminmenu"},
+         QStringList{">>> connect 1", "-> client_putinserver(1)", "<- client_putinserver = 0", ">>> flags 1 262144",
+                     ">>> alive 1 1"} +
+             kOpenMenu,
+         {waits3}},
+        // The ID the server learns after the player is in: clean until then,
+        // his own once it is known; what he took meanwhile counts too, its
+        // cooldown running and its use added to his.
+        {"IdKnownOnlyOnceInGetsHisOwnBackThen",
+         [](MenuDefinition& d) {
+             moneyInEntry2("3")(d);
+             d.entries[2].ability = Ability::GodMode;
+             d.settings.entries[2].usesPerMap = 2;
+         },
+         kVipWithTheMenu + QStringList{"menu 1 1", "menu 1 2", "round"} + reconnects(1, 1, "STEAM_ID_PENDING"),
+         {"cmd 1 adminmenu", "menu 1 1", "menu 1 2", "auth 1 STEAM_0:0:1", "cmd 1 adminmenu"},
+         kOpenMenu + choose(1, kMoney + QStringList{kShowMenu}) +
+             choose(2, {"set_user_godmode(1, 1)", kShowMenu}) + QStringList{">>> auth 1 STEAM_0:0:1"} + kOpenMenu,
+         {menu(), waits3, waits3, menu({{2, lockedLine(2, 3)}, {3, usedUpLine(3)}})}},
+    };
+    // Each of these many players may share: one's cooldown is not another's,
+    // nor his own after a reconnect.
+    for (const char* id : {"STEAM_ID_LAN", "STEAM_ID_PENDING", "VALVE_ID_LAN", "VALVE_ID_PENDING", "BOT", "HLTV"}) {
+        const QString steamId = QString::fromLatin1(id);
+        QString name = steamId.toLower();
+        name[0] = name[0].toUpper();
+        for (qsizetype i = name.indexOf(u'_'); i >= 0; i = name.indexOf(u'_')) {
+            name.remove(i, 1);
+            name[i] = name[i].toUpper();
+        }
+        scenarios.push_back(
+            {"IdThatNamesNoOne" + name.toStdString() + "KeepsNothing",
+             moneyInEntry2("3"),
+             reconnects(1, 1, steamId) + QStringList{"cmd 1 adminmenu", "menu 1 1"},
+             reconnects(1, 2, steamId) + QStringList{"cmd 2 adminmenu"} + reconnects(2, 1, steamId) +
+                 QStringList{"cmd 1 adminmenu"},
+             reconnectTranscript(1, 2, steamId) + opensTheMenu(2) + reconnectTranscript(2, 1, steamId) + kOpenMenu,
+             {menu(), menu()}});
+    }
+    return scenarios;
+}
+
+// Free hours for a player without the flag: from 22 to 9 across midnight,
+// from 12 to 13 within a day; the hour is read when the menu opens and again
+// when an entry is chosen, and the cooldowns still hold.
+std::vector<Scenario> freeHoursScenarios()
+{
+    const auto freeHoursFor = [](int from, int to) {
+        return [from, to](MenuDefinition& d) {
+            moneyInEntry2("3")(d);
+            d.settings.freeHoursFrom = from;
+            d.settings.freeHoursTo = to;
+        };
+    };
+    struct Row {
+        int from, to;
+        const char* time;
+        bool free;
+    };
+    const Row table[] = {
+        {22, 9, "21:59", false}, {22, 9, "22:00", true}, {22, 9, "03:00", true}, {22, 9, "08:59", true},
+        {22, 9, "09:00", false}, {12, 13, "11:59", false}, {12, 13, "12:00", true}, {12, 13, "12:59", true},
+        {12, 13, "13:00", false}, {12, 13, "03:00", false},
+    };
+    std::vector<Scenario> scenarios;
+    for (const Row& row : table) {
+        const QString time = QString::fromLatin1(row.time);
+        scenarios.push_back(
+            {QStringLiteral("FreeHours%1To%2At%3%4")
+                 .arg(row.from)
+                 .arg(row.to)
+                 .arg(QString(time).remove(u':'))
+                 .arg(row.free ? "IsFree" : "IsNot")
+                 .toStdString(),
+             freeHoursFor(row.from, row.to),
+             {"alive 1 1"},
+             {"time " + time, "cmd 1 adminmenu", "menu 1 1"},
+             QStringList{">>> time " + time} + kOpenMenu +
+                 choose(1, (row.free ? kMoney : QStringList{}) + QStringList{kShowMenu}),
+             {row.free ? menu() : everyEntryLocked(), row.free ? menu({{2, lockedLine(2, 3)}}) : everyEntryLocked()}});
+    }
+    scenarios.push_back({"FreeHourEndingWhileTheMenuIsOpenClosesIt",
+                         freeHoursFor(22, 9),
+                         {"alive 1 1", "time 08:59", "cmd 1 adminmenu"},
+                         {"time 09:00", "menu 1 1"},
+                         QStringList{">>> time 09:00"} + choose(1, {kShowMenu}),
+                         {everyEntryLocked()}});
+    scenarios.push_back({"FreeHoursKeepTheCooldowns",
+                         freeHoursFor(22, 9),
+                         {"alive 1 1", "time 23:00", "cmd 1 adminmenu", "menu 1 1"},
+                         {"menu 1 1", "round", "round", "round", "cmd 1 adminmenu", "menu 1 1"},
+                         choose(1, {kShowMenu}) + kRoundStart + kRoundStart + kRoundStart + kOpenMenu +
+                             choose(1, kMoney + QStringList{kShowMenu}),
+                         {menu({{2, lockedLine(2, 3)}}), menu(), menu({{2, lockedLine(2, 3)}})}});
+    return scenarios;
+}
+
+// Five entries, the others' labels empty: left out, they have no line and
+// their keys do nothing; without the setting they show as "6." and so on.
+std::vector<Scenario> emptyEntriesScenarios()
+{
+    const auto fiveEntries = [](bool leftOut) {
+        return [leftOut](MenuDefinition& d) {
+            for (int i = 5; i < kEntryCount; ++i) {
+                d.entries[i].label.clear();
+                d.entries[i].weapon = QStringLiteral("weapon_awp");
+            }
+            d.settings.leaveOutEmptyEntries = leftOut;
+        };
+    };
+    QString five = QStringLiteral("Название випменю\n\n");
+    QString nine = five;
+    for (int n = 1; n <= kEntryCount; ++n) {
+        if (n <= 5)
+            five += openLine(n) + u'\n';
+        nine += (n <= 5 ? openLine(n) : QStringLiteral("\\r%1.\\w").arg(n)) + u'\n';
+    }
+    five += QStringLiteral("\\r0.\\yВыход");
+    nine += QStringLiteral("\\r0.\\yВыход");
+    return {
+        {"EmptyEntriesLeftOutHaveNoLineAndTheirKeysDoNothing",
+         fiveEntries(true),
+         kVip,
+         {"cmd 1 adminmenu", "menu 1 5", "menu 1 8", "menu 1 4"},
+         QStringList{">>> cmd 1 adminmenu", "-> AdminMenuCommand(1, -1, 0)", shownTo(1, "0x21F"),
+                     "<- AdminMenuCommand = 1", ">>> menu 1 5", ">>> menu 1 8"} +
+             chooses(1, 4, {}),
+         {five}},
+        {"EmptyEntriesShowWithoutTheSetting",
+         fiveEntries(false),
+         kVip,
+         {"cmd 1 adminmenu", "menu 1 5"},
+         kOpenMenu + choose(5, {R"(give_item(1, "weapon_awp"))"}),
+         {nine}},
+    };
+}
+
 std::vector<Scenario> scenarios()
 {
     std::vector<Scenario> all = abilityScenarios();
-    const std::vector<Scenario> respawn = respawnScenarios();
-    all.insert(all.end(), respawn.begin(), respawn.end());
+    for (const std::vector<Scenario>& more : {respawnScenarios(), fromRoundScenarios(), usesPerMapScenarios(),
+                                              steamIdScenarios(), freeHoursScenarios(), emptyEntriesScenarios()})
+        all.insert(all.end(), more.begin(), more.end());
     const std::vector<Scenario> rows = {
         {"LockOfThreeRoundsCountsDownAndOpensAfterThree",
          moneyInEntry2("3"),

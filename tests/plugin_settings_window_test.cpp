@@ -1,18 +1,24 @@
 #include "accessible_events.h"
 #include "window_fixture.h"
 
+
 #include "golden_definitions.h"
 #include "plugin_settings_dialog.h"
 #include "plugin_source_generator.h"
 #include "qt_printers.h"
 #include "source_file_writer.h"
 
+#include "in_game_menu.h"
+
 #include <QTest>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -184,12 +190,180 @@ TEST(PluginSettingsDialog, TellsAScreenReaderTheFlagAndTheRefusal)
                                                    chatCommandRefusal(u"/vipmenu ") + u'.'}));
 }
 
-// It starts from the settings it is given.
+// It starts from the settings it is given, and gives them back as they
+// were: rules, free hours in either order and empty entries left out too.
 TEST(PluginSettingsDialog, StartsFromTheCurrentSettings)
 {
     PluginSettingsDialog dialog{PluginSettings{u'z', QStringLiteral("!vip")}};
     EXPECT_EQ(dialog.settings(), (PluginSettings{u'z', QStringLiteral("!vip")}));
     EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("ChatCommandOn"))->isChecked());
+
+    for (const MenuDefinition& definition : {everyRuleDefinition(), freeHoursDefinition()}) {
+        PluginSettings settings = definition.settings;
+        settings.entries[8] = {kMostRuleNumber, kMostRuleNumber};
+        std::swap(settings.freeHoursFrom, settings.freeHoursTo);
+        PluginSettingsDialog withRules{settings, entryLabels(definition)};
+        EXPECT_EQ(withRules.settings(), settings);
+    }
+}
+
+QSpinBox* spin(QWidget& dialog, const QString& name)
+{
+    auto* field = dialog.findChild<QSpinBox*>(name);
+    EXPECT_NE(field, nullptr) << name.toStdString();
+    return field;
+}
+
+// "Доступ" holds who may open the menu and when, "Пункты" each entry's
+// label and rules; the rules are off, 0, until set.
+TEST(PluginSettingsDialog, TabsHoldTheAccessAndEachEntrysRules)
+{
+    MenuDefinition definition = everyRuleDefinition();
+    definition.entries[2].label = QStringLiteral("Очень длинное название пункта меню для VIP");
+    PluginSettingsDialog dialog{PluginSettings{}, entryLabels(definition)};
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SettingsTabs"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), u"Доступ");
+    EXPECT_EQ(tabs->tabText(1), u"Пункты");
+    for (const char* name : {"AccessFlag", "ChatCommandOn", "FreeHoursOn", "FreeHoursFrom", "LeaveOutEmptyEntries"})
+        EXPECT_TRUE(tabs->widget(0)->isAncestorOf(dialog.findChild<QWidget*>(name))) << name;
+
+    const QString rows[] = {"1. Возродиться", "2. 16000$", "3. Очень длинное название пункта м…", "4. Пункт 4",
+                            "5. AWP", "6. (без названия)", "7. (без названия)", "8. (без названия)",
+                            "9. (без названия)"};
+    for (int n = 1; n <= kEntryCount; ++n) {
+        auto* row = dialog.findChild<QLabel*>(QStringLiteral("EntryRow%1").arg(n));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text(), rows[n - 1]);
+        EXPECT_TRUE(tabs->widget(1)->isAncestorOf(row));
+        for (QSpinBox* field : {spin(dialog, QStringLiteral("FromRound%1").arg(n)),
+                                spin(dialog, QStringLiteral("UsesPerMap%1").arg(n))}) {
+            EXPECT_EQ(field->value(), 0);
+            EXPECT_EQ(field->accessibleDescription(), rows[n - 1]);
+        }
+    }
+    EXPECT_EQ(spin(dialog, "FromRound1")->text(), u"с первого");
+    EXPECT_EQ(spin(dialog, "UsesPerMap1")->text(), u"сколько угодно");
+
+    spin(dialog, "FromRound5")->setValue(3);
+    spin(dialog, "UsesPerMap1")->setValue(1);
+    dialog.findChild<QCheckBox*>(QStringLiteral("LeaveOutEmptyEntries"))->setChecked(true);
+    PluginSettings expected;
+    expected.entries[4].fromRound = 3;
+    expected.entries[0].usesPerMap = 1;
+    expected.leaveOutEmptyEntries = true;
+    EXPECT_EQ(dialog.settings(), expected);
+}
+
+// A screen reader reaches every rule by Tab, row by row, and hears which
+// entry each is for.
+TEST(PluginSettingsDialog, TabReachesEveryRuleByItsEntrysName)
+{
+    PluginSettingsDialog dialog{PluginSettings{}, entryLabels(MenuDefinition())};
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.findChild<QTabWidget*>(QStringLiteral("SettingsTabs"))->setCurrentIndex(1);
+    spin(dialog, "FromRound1")->setFocus(Qt::TabFocusReason);
+    QStringList heard;
+    for (int i = 0; i < 2 * kEntryCount; ++i) {
+        QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        heard.append(focused->text(QAccessible::Name));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QStringList expected;
+    for (int n = 1; n <= kEntryCount; ++n)
+        expected << QStringLiteral("С раунда, пункт %1").arg(n) << QStringLiteral("Раз за карту, пункт %1").arg(n);
+    EXPECT_EQ(heard, expected);
+}
+
+// Free hours are off by default and offer 22 to 9 when ticked; a span that
+// begins when it ends is refused, and told, while OK waits.
+TEST(PluginSettingsDialog, OffersTheNightAndRefusesEqualHours)
+{
+    PluginSettingsDialog dialog{PluginSettings{}};
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* free = dialog.findChild<QCheckBox*>(QStringLiteral("FreeHoursOn"));
+    auto* refusal = dialog.findChild<QLabel*>(QStringLiteral("FreeHoursRefusal"));
+    ASSERT_TRUE(free && refusal);
+    QSpinBox* from = spin(dialog, "FreeHoursFrom");
+    QSpinBox* to = spin(dialog, "FreeHoursTo");
+    EXPECT_FALSE(free->isChecked());
+    EXPECT_FALSE(from->isEnabled());
+    EXPECT_EQ(dialog.settings(), PluginSettings());
+
+    free->setChecked(true);
+    EXPECT_TRUE(from->isEnabled() && to->isEnabled());
+    EXPECT_EQ(from->text(), u"22:00");
+    EXPECT_EQ(dialog.settings().freeHoursFrom, 22);
+    EXPECT_EQ(dialog.settings().freeHoursTo, 9);
+    EXPECT_TRUE(refusal->isHidden());
+
+    AccessibleEvents events;
+    to->setValue(22);
+    EXPECT_FALSE(okButton(dialog)->isEnabled());
+    EXPECT_FALSE(refusal->isHidden());
+    EXPECT_EQ(events.announcements(), QStringList{refusal->text() + u'.'});
+    EXPECT_EQ(from->accessibleDescription(), refusal->text());
+    to->setValue(23);
+    EXPECT_TRUE(okButton(dialog)->isEnabled());
+    EXPECT_EQ(dialog.settings().freeHoursTo, 23);
+
+    // Off, the hours do not matter.
+    to->setValue(22);
+    free->setChecked(false);
+    EXPECT_TRUE(okButton(dialog)->isEnabled());
+    EXPECT_EQ(dialog.settings(), PluginSettings());
+}
+
+// The window hands the dialog its labels as they stand, and the rules
+// chosen are the plugin's: Create writes them, the size line and the
+// warnings follow them, and a plugin with rules opens with them again.
+TEST_F(PluginSettingsWindow, RulesGoIntoThePluginAndComeBackWithIt)
+{
+    MenuDefinition expected;
+    typeInto("pn5", "AWP");
+    expected.entries[4].label = QStringLiteral("AWP");
+    // Five entries, the others left out.
+    for (int n = 6; n <= kEntryCount; ++n) {
+        typeInto(QStringLiteral("pn%1").arg(n), QString());
+        expected.entries[n - 1].label.clear();
+    }
+    settingsDialog.answers.push_back(std::nullopt);
+    click("SettingsButton");
+    ASSERT_EQ(settingsDialog.labelsGiven.size(), 1u);
+    EXPECT_EQ(settingsDialog.labelsGiven.back(), entryLabels(expected));
+
+    expected.settings = everyRuleDefinition().settings;
+    // Entry 1's round far off makes the longest form longer, and warns.
+    expected.settings.entries[0].fromRound = 10'000'000;
+    settingsDialog.answers.push_back(expected.settings);
+    click("SettingsButton");
+    EXPECT_EQ(child<QLabel>("Label6")->text(),
+              QStringLiteral("Меню в игре: %1 из 511 байт").arg(inGameMenuBytes(expected)));
+    EXPECT_EQ(child<QLabel>("Label7")->text(),
+              u"Пункт 1 не откроется: раунд 10000000 наступит не раньше, чем через год на одной карте");
+    click("Button3");
+    EXPECT_EQ(form.sourceBuffer(), generatePluginSource(expected));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vip.sma"));
+    saveDialog.answers.push_back(SaveChoice{path, 1});
+    click("Button4");
+    settingsDialog.answers.push_back(PluginSettings());
+    click("SettingsButton");
+    click("Button3");
+    // The settings cleared since the save are in no file: Open asks first.
+    questionBox.answers.push_back(true);
+    openDialog.answers.push_back(path);
+    click("Button5");
+    EXPECT_EQ(questionBox.questions.size(), 1u);
+    EXPECT_EQ(form.sourceBuffer(), generatePluginSource(expected));
+    settingsDialog.answers.push_back(std::nullopt);
+    click("SettingsButton");
+    EXPECT_EQ(settingsDialog.started.back(), expected.settings);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "golden.h"
 #include "golden_definitions.h"
 #include "pawn_literals.h"
+#include "pawn_text.h"
 #include "qt_printers.h"
 #include "source_file_writer.h"
 #include "source_lines.h"
@@ -127,6 +128,32 @@ INSTANTIATE_TEST_SUITE_P(AllAbilities, AbilityLineCount, testing::Range(0, kAbil
 // A Respawn entry is closed to the living and to a dead player on no team,
 // in the menu and in the handler alike; every other entry is closed to the
 // dead, and in the design's form a Respawn entry is too.
+// The rules' lines hold each text once, and the free hours' test is no
+// longer than the one without: a label that fits the entry's line without
+// rules, within what 1.8.2 reads, fits with every rule too.
+TEST(GeneratePluginSource, RulesMakeNoLineLongerThanTheLongestWithout)
+{
+    const auto longest = [](const SourceBuffer& lines) {
+        qsizetype bytes = 0;
+        for (const QString& line : lines)
+            bytes = std::max(bytes, pluginSourceLineBytes(line).size());
+        return bytes;
+    };
+    for (const QString& label : {QStringLiteral("AWP"), QString(150, u'w'), QStringLiteral("Ж").repeated(75)}) {
+        for (const MenuDefinition& base : {MenuDefinition(), everyAbilityDefinition()}) {
+            MenuDefinition definition = base;
+            for (MenuEntry& entry : definition.entries)
+                entry.label = label;
+            const qsizetype without = longest(generatePluginSource(definition));
+            definition.settings.freeHoursFrom = 22;
+            definition.settings.freeHoursTo = 9;
+            for (EntrySettings& rules : definition.settings.entries)
+                rules = {kMostRuleNumber, kMostRuleNumber};
+            EXPECT_LE(longest(generatePluginSource(definition)), without) << label.toStdString();
+        }
+    }
+}
+
 TEST(GeneratePluginSource, RespawnEntryIsForTheDeadOnATeam)
 {
     MenuDefinition definition;

@@ -33,8 +33,7 @@ void PrintTo(const MenuDefinition& definition, std::ostream* os)
         *os << "\n  " << testing::PrintToString(entry.label) << ' ' << abilityPosition(entry.ability) << ' '
             << testing::PrintToString(entry.weapon.value_or("-")) << ' ' << testing::PrintToString(entry.rounds);
     }
-    *os << "\n  flag " << char(definition.settings.accessFlag) << ", chat command "
-        << testing::PrintToString(definition.settings.chatCommand);
+    *os << "\n  " << testing::PrintToString(definition.settings);
 }
 
 
@@ -82,7 +81,29 @@ public:
         definition.settings.accessFlag = accessFlags()[random_() % accessFlags().size()].letter;
         if (random_() % 2)
             definition.settings.chatCommand = validChatCommands()[random_() % validChatCommands().size()].toString();
+        rules(definition);
         return definition;
+    }
+
+    // Rules as the settings dialog gives them, each in a plugin that shows
+    // it: an entry left out where its label is empty, hours that differ.
+    void rules(MenuDefinition& definition)
+    {
+        PluginSettings& settings = definition.settings;
+        const auto number = [this] {
+            static const int numbers[] = {0, 0, 1, 2, 3, 10, 99, 1000, 2147483647};
+            return numbers[random_() % std::size(numbers)];
+        };
+        for (EntrySettings& entry : settings.entries)
+            entry = {number(), number()};
+        if (random_() % 2) {
+            settings.freeHoursFrom = int(random_() % 24);
+            settings.freeHoursTo = (settings.freeHoursFrom + 1 + int(random_() % 23)) % 24;
+        }
+        if (random_() % 2) {
+            settings.leaveOutEmptyEntries = true;
+            definition.entries[random_() % kEntryCount].label.clear();
+        }
     }
 
 private:
@@ -129,6 +150,31 @@ TEST(ReadPluginSource, ReadsBackEverySavedPluginToTheSameBytes)
     }
 }
 
+// Where a setting changes nothing in the plugin, the plugin holds nothing of
+// it, and it reads back as no setting.
+TEST(ReadPluginSource, GivesNoSettingThatChangesNothing)
+{
+    struct Row {
+        const char* name;
+        std::function<void(PluginSettings&)> change;
+    };
+    const Row table[] = {
+        {"empty entries left out, none empty", [](PluginSettings& s) { s.leaveOutEmptyEntries = true; }},
+        {"equal free hours", [](PluginSettings& s) { s.freeHoursFrom = s.freeHoursTo = 5; }},
+        {"free hour out of the day", [](PluginSettings& s) { s.freeHoursFrom = 24; }},
+        {"negative rules", [](PluginSettings& s) { s.entries[3] = {-3, -1}; }},
+    };
+    for (const Row& row : table) {
+        MenuDefinition definition = everyAbilityDefinition();
+        row.change(definition.settings);
+        const SourceBuffer lines = generatePluginSource(definition);
+        EXPECT_EQ(lines, generatePluginSource(everyAbilityDefinition())) << row.name;
+        const PluginSourceReading reading = readPluginSource(pluginFileBytes(lines));
+        ASSERT_TRUE(reading.definition) << row.name << ": " << reading.reason.toStdString();
+        EXPECT_EQ(*reading.definition, everyAbilityDefinition()) << row.name;
+    }
+}
+
 struct DescriptionEdit {
     const char* name;
     std::function<void(PluginDescription&)> edit;
@@ -141,9 +187,10 @@ void PrintTo(const DescriptionEdit& c, std::ostream* os) { *os << c.name; }
 QString& templateLineStarting(PluginDescription& plugin, QStringView start)
 {
     for (PluginSection& section : plugin.sections)
-        for (QString& line : section.lines)
-            if (line.startsWith(start))
-                return line;
+        for (PluginPart& part : section.parts)
+            for (QString& line : part.lines)
+                if (line.startsWith(start))
+                    return line;
     ADD_FAILURE() << "no template line starts with " << start.toString().toStdString();
     static QString none;
     return none;
@@ -298,15 +345,19 @@ INSTANTIATE_TEST_SUITE_P(Golden, ReadGoldenPlugin, testing::ValuesIn(goldenCases
                          [](const testing::TestParamInfo<GoldenCase>& info) { return goldenTestName(info.param); });
 
 // No plugin is refused for its lines: those with the most of them, of
-// either form, a chat command's lines included, read back.
+// either form, a chat command's, the free hours' and every rule's lines
+// included, read back.
 TEST(ReadPluginSource, ReadsThePluginsWithTheMostLines)
 {
     for (int a = 0; a < kAbilityCount; ++a) {
         MenuDefinition definition;
         definition.settings.chatCommand = QStringLiteral("/vipmenu");
-        for (MenuEntry& entry : definition.entries) {
-            entry.ability = abilityFromPosition(a);
-            entry.weapon = weaponNames().back().toString();
+        definition.settings.freeHoursFrom = 23;
+        definition.settings.freeHoursTo = 10;
+        for (int i = 0; i < kEntryCount; ++i) {
+            definition.entries[i].ability = abilityFromPosition(a);
+            definition.entries[i].weapon = weaponNames().back().toString();
+            definition.settings.entries[i] = {kMostRuleNumber, kMostRuleNumber};
         }
         for (const QByteArray& bytes : {pluginFileBytes(generatePluginSource(definition)),
                                         designFileBytes(designPluginSource(definition))}) {
@@ -492,9 +543,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AccessConstantAmxModXHasNot",
                     edited(plugin(), "if(blockset[id][1]", [](QString& line) { line.replace("ADMIN_LEVEL_G", "ADMIN_LEVEL_X"); }),
                     notOurs("if(blockset[id][1]", "if(blockset[id][1] || !(get_user_flags(id) & ADMIN_LEVEL_X) || is_user_alive(id)…")},
-        RefusalCase{"ChatCommandWithABlank",
-                    pluginFileBytes(SourceBuffer(plugin()).mid(0, 31) + QStringList{"register_clcmd(\"say /vip menu\",\"AdminMenuCommand\")\t/*Вызов из чата*/"} + plugin().mid(31)),
-                    "Line 32, \"register_clcmd(\"say /vip menu\",\"AdminMenuCommand\")\t/*Вызов из чата*/\", is not as this program writes it"},
+        // Where the chat command's lines stand, after the console command.
+        lineAdded("ChatCommandWithABlank", "register_clcmd(\"adminmenu\"", 0,
+                  "register_clcmd(\"say /vip menu\",\"AdminMenuCommand\")\t/*Вызов из чата*/"),
         RefusalCase{"AnotherPlugin", "#include <amxmodx>\r\n\r\npublic plugin_init()\r\n{\r\nregister_plugin(\"x\", \"1\", \"y\")\r\n}\r\n",
                     "Line 2, \"\", is not as this program writes it"},
         RefusalCase{"CrOnlyLineEnds", pluginFileBytes(plugin()).replace("\r\n", "\r"),

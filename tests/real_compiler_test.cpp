@@ -133,6 +133,18 @@ MenuDefinition randomDefinition(std::mt19937& random)
     definition.settings.accessFlag = accessFlags()[pick(accessFlags().size())].letter;
     if (pick(2) == 0)
         definition.settings.chatCommand = validChatCommands()[pick(validChatCommands().size())].toString();
+    // Rules on some entries, the largest numbers among them, free hours in
+    // either order, and entries left out.
+    static const int ruleNumbers[] = {0, 1, 3, 100, kMostRuleNumber};
+    for (EntrySettings& rules : definition.settings.entries) {
+        if (pick(3) == 0)
+            rules = {ruleNumbers[pick(std::size(ruleNumbers))], ruleNumbers[pick(std::size(ruleNumbers))]};
+    }
+    if (pick(2) == 0) {
+        definition.settings.freeHoursFrom = int(pick(24));
+        definition.settings.freeHoursTo = int(pick(24));
+    }
+    definition.settings.leaveOutEmptyEntries = pick(2) == 0;
     return definition;
 }
 

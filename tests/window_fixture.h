@@ -81,17 +81,19 @@ public:
 };
 
 // Answers the settings dialog from a queue and records the settings it
-// started from.
+// started from and the labels it was given.
 class FakeSettingsDialog : public SettingsDialog {
 public:
-    std::optional<PluginSettings> choose(QWidget*, const PluginSettings& current) override
+    std::optional<PluginSettings> choose(QWidget*, const PluginSettings& current, const EntryLabels& labels) override
     {
         started.push_back(current);
+        labelsGiven.push_back(labels);
         return nextAnswer(answers, "settings dialog");
     }
 
     std::deque<std::optional<PluginSettings>> answers;
     std::vector<PluginSettings> started;
+    std::vector<EntryLabels> labelsGiven;
 };
 
 // Answers the folder dialog from a queue and records the folders it started

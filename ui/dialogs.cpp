@@ -182,9 +182,10 @@ void QtErrorBox::show(QWidget* parent, const QString& message)
     box.exec();
 }
 
-std::optional<PluginSettings> QtSettingsDialog::choose(QWidget* parent, const PluginSettings& current)
+std::optional<PluginSettings> QtSettingsDialog::choose(QWidget* parent, const PluginSettings& current,
+                                                       const EntryLabels& labels)
 {
-    PluginSettingsDialog dialog(current, parent);
+    PluginSettingsDialog dialog(current, labels, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.settings();

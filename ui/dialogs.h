@@ -1,5 +1,7 @@
 #pragma once
 
+#include "menu_definition.h"
+
 #include <QString>
 
 #include <optional>
@@ -56,12 +58,15 @@ public:
 
 struct PluginSettings;
 
-// The plugin's settings: who may open the menu and how.
+// The plugin's settings: who may open the menu, how and when, and when each
+// entry may be taken.
 class SettingsDialog {
 public:
     virtual ~SettingsDialog() = default;
-    // The settings chosen; empty when the user cancels. Starts from `current`.
-    virtual std::optional<PluginSettings> choose(QWidget* parent, const PluginSettings& current) = 0;
+    // The settings chosen; empty when the user cancels. Starts from
+    // `current`; `labels` name the entries.
+    virtual std::optional<PluginSettings> choose(QWidget* parent, const PluginSettings& current,
+                                                 const EntryLabels& labels) = 0;
 };
 
 class ErrorBox {
@@ -118,7 +123,8 @@ public:
 // PluginSettingsDialog, modal.
 class QtSettingsDialog : public SettingsDialog {
 public:
-    std::optional<PluginSettings> choose(QWidget* parent, const PluginSettings& current) override;
+    std::optional<PluginSettings> choose(QWidget* parent, const PluginSettings& current,
+                                         const EntryLabels& labels) override;
 };
 
 // Qt's dialogs keep nothing between uses, so one of each serves every window.

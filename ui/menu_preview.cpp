@@ -93,6 +93,18 @@ void drawLines(QPainter& painter, const QList<MenuTextRun>& runs, int firstLine,
     }
 }
 
+// What the living VIP's menu is; the first round matters only where an
+// entry opens later.
+QString availableToolTip(bool anyLaterRound)
+{
+    if (anyLaterRound)
+        return QStringLiteral("Так меню видит живой VIP в первом раунде карты, который ещё ничего не брал: открыто "
+                              "всё, кроме пунктов с более позднего раунда и «Возродится», которое открыто только "
+                              "мёртвым");
+    return QStringLiteral("Так меню видит живой VIP, который ещё ничего не брал: открыто всё, "
+                          "кроме «Возродится», которое открыто только мёртвым");
+}
+
 } // namespace
 
 MenuPicture::MenuPicture(QWidget* parent) : QWidget(parent)
@@ -225,8 +237,12 @@ MenuPreview::MenuPreview(QWidget* parent) : QDialog(parent)
     picture_ = new MenuPicture(this);
     available_ = new QRadioButton(QStringLiteral("Живой VIP"), this);
     available_->setObjectName(QStringLiteral("EveryEntryAvailable"));
-    available_->setToolTip(QStringLiteral("Так меню видит живой VIP, который ещё ничего не брал: открыто всё, "
-                                          "кроме «Возродится», которое открыто только мёртвым"));
+    available_->setToolTip(availableToolTip(false));
+    taken_ = new QRadioButton(QStringLiteral("Всё взято"), this);
+    taken_->setObjectName(QStringLiteral("EveryEntryTaken"));
+    taken_->setToolTip(QStringLiteral("Так меню видит живой VIP, только что взявший каждый пункт столько раз, "
+                                      "сколько можно: пункты «раз за карту» уже взяты, остальные ждут свои раунды"));
+    taken_->hide();
     closed_ = new QRadioButton(QStringLiteral("Всё закрыто"), this);
     closed_->setObjectName(QStringLiteral("EveryEntryClosed"));
     closed_->setToolTip(QStringLiteral("Так меню видят игрок без флага доступа, зритель и VIP, "
@@ -238,6 +254,7 @@ MenuPreview::MenuPreview(QWidget* parent) : QDialog(parent)
 
     auto* states = new QHBoxLayout;
     states->addWidget(available_);
+    states->addWidget(taken_);
     states->addWidget(closed_);
     states->addStretch();
     states->addWidget(bytes_);
@@ -247,23 +264,45 @@ MenuPreview::MenuPreview(QWidget* parent) : QDialog(parent)
 
     // A dialog, so that a screen reader takes it for a window; Escape closes
     // it, as a dialog does.
-    connect(available_, &QRadioButton::toggled, this, &MenuPreview::showMenu);
+    for (QRadioButton* state : {available_, taken_})
+        connect(state, &QRadioButton::toggled, this, &MenuPreview::showMenu);
 }
 
 void MenuPreview::setDefinition(const MenuDefinition& definition)
 {
     definition_ = definition;
+    const bool anyUsesPerMap = std::any_of(definition.settings.entries.begin(), definition.settings.entries.end(),
+                                           [](const EntrySettings& rules) { return rules.usesPerMap > 0; });
+    if (!anyUsesPerMap && taken_->isChecked())
+        closed_->setChecked(true);
+    taken_->setVisible(anyUsesPerMap);
+    const bool anyFromRound = std::any_of(definition.settings.entries.begin(), definition.settings.entries.end(),
+                                          [](const EntrySettings& rules) { return rules.fromRound > 1; });
+    if (const QString tip = availableToolTip(anyFromRound); available_->toolTip() != tip)
+        available_->setToolTip(tip);
     showMenu();
 }
 
 InGameMenuState MenuPreview::state() const
 {
-    return available_->isChecked() ? InGameMenuState::EveryEntryAvailable : InGameMenuState::EveryEntryClosed;
+    if (available_->isChecked())
+        return InGameMenuState::EveryEntryAvailable;
+    return taken_->isChecked() ? InGameMenuState::EveryEntryTaken : InGameMenuState::EveryEntryClosed;
 }
 
 void MenuPreview::setState(InGameMenuState state)
 {
-    (state == InGameMenuState::EveryEntryAvailable ? available_ : closed_)->setChecked(true);
+    switch (state) {
+    case InGameMenuState::EveryEntryAvailable:
+        available_->setChecked(true);
+        return;
+    case InGameMenuState::EveryEntryTaken:
+        taken_->setChecked(true);
+        return;
+    case InGameMenuState::EveryEntryClosed:
+        break;
+    }
+    closed_->setChecked(true);
 }
 
 void MenuPreview::showMenu()

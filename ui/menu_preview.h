@@ -39,8 +39,10 @@ private:
 };
 
 // The top-level window "Меню в игре", a dialog that does not block the main
-// window: the picture of one of the two menus a player meets, switched by
-// two radio buttons, and its size in bytes.
+// window: the picture of one of the menus a player meets, switched by radio
+// buttons, and its size in bytes. The menu after everything is taken has its
+// button only where an entry is taken so many times a map: it alone shows
+// "уже взято".
 class MenuPreview : public QDialog {
     Q_OBJECT
 
@@ -60,6 +62,7 @@ private:
     MenuDefinition definition_;
     MenuPicture* picture_ = nullptr;
     QRadioButton* available_ = nullptr;
+    QRadioButton* taken_ = nullptr;
     QRadioButton* closed_ = nullptr;
     QLabel* bytes_ = nullptr;
 };

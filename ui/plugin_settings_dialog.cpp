@@ -8,15 +8,57 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
 // The word a player most often types, offered when the box is first ticked.
 const QString kUsualChatCommand = QStringLiteral("/vipmenu");
+
+// The night most servers give the menu to everyone, offered when the box is
+// first ticked.
+constexpr int kUsualFreeFrom = 22;
+constexpr int kUsualFreeTo = 9;
+
+// A row heading shows this many characters of a label.
+constexpr qsizetype kMostShownLabel = 32;
+
+const QString kHoursRefusal = QStringLiteral("Свободные часы начинаются, когда кончаются");
+
+QSpinBox* hourField(QWidget* parent, const QString& objectName, const QString& accessibleName, int hour)
+{
+    auto* field = new QSpinBox(parent);
+    field->setObjectName(objectName);
+    field->setAccessibleName(accessibleName);
+    field->setRange(0, 23);
+    field->setSuffix(QStringLiteral(":00"));
+    field->setValue(hour);
+    return field;
+}
+
+// A rule's number, 0 shown as `none`.
+QSpinBox* ruleField(QWidget* parent, const QString& objectName, const QString& accessibleName,
+                    const QString& label, const QString& none, int value)
+{
+    auto* field = new QSpinBox(parent);
+    field->setObjectName(objectName);
+    field->setAccessibleName(accessibleName);
+    field->setAccessibleDescription(label);
+    field->setRange(0, kMostRuleNumber);
+    field->setSpecialValueText(none);
+    field->setValue(std::max(0, value));
+    return field;
+}
 
 } // namespace
 
@@ -25,12 +67,50 @@ QString accessFlagItemText(const AccessFlag& flag)
     return QStringLiteral("%1 — %2, %3").arg(QChar(flag.letter)).arg(flag.constant).arg(flag.hint);
 }
 
-PluginSettingsDialog::PluginSettingsDialog(const PluginSettings& settings, QWidget* parent) : QDialog(parent)
+QString entryRowText(int n, const QString& label)
+{
+    if (isEmptyLabel(label))
+        return QStringLiteral("%1. (без названия)").arg(n);
+    QString shown = label;
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    if (shown.size() > kMostShownLabel)
+        shown = shown.left(kMostShownLabel - 1) + u'…';
+    return QStringLiteral("%1. %2").arg(n).arg(shown);
+}
+
+PluginSettingsDialog::PluginSettingsDialog(const PluginSettings& settings, const EntryLabels& labels,
+                                           QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("PluginSettingsDialog"));
     setWindowTitle(QStringLiteral("Настройки плагина"));
 
-    flag_ = new QComboBox(this);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SettingsTabs"));
+    tabs_->addTab(createAccessTab(settings), QStringLiteral("Доступ"));
+    tabs_->addTab(createEntriesTab(settings, labels), QStringLiteral("Пункты"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    layout->addWidget(buttons_);
+    showRefusals();
+    // Made after the first refusals are shown: those stand as the dialog
+    // opens, and a reader hears them with their fields.
+    announcer_ = new Announcer(this);
+}
+
+QWidget* PluginSettingsDialog::createAccessTab(const PluginSettings& settings)
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("AccessTab"));
+
+    flag_ = new QComboBox(page);
     flag_->setObjectName(QStringLiteral("AccessFlag"));
     for (const AccessFlag& flag : accessFlags()) {
         flag_->addItem(accessFlagItemText(flag), QChar(flag.letter));
@@ -39,50 +119,123 @@ PluginSettingsDialog::PluginSettingsDialog(const PluginSettings& settings, QWidg
     }
     flag_->setMaxVisibleItems(12);
 
-    chat_ = new QCheckBox(QStringLiteral("Открывать и из чата командой:"), this);
+    chat_ = new QCheckBox(QStringLiteral("Открывать и из чата командой:"), page);
     chat_->setObjectName(QStringLiteral("ChatCommandOn"));
     chat_->setChecked(!settings.chatCommand.isEmpty());
-    command_ = new QLineEdit(settings.chatCommand.isEmpty() ? kUsualChatCommand : settings.chatCommand, this);
+    command_ = new QLineEdit(settings.chatCommand.isEmpty() ? kUsualChatCommand : settings.chatCommand, page);
     command_->setObjectName(QStringLiteral("ChatCommand"));
     command_->setAccessibleName(QStringLiteral("Команда чата"));
     command_->setEnabled(chat_->isChecked());
-    refusal_ = new QLabel(this);
+    refusal_ = new QLabel(page);
     refusal_->setObjectName(QStringLiteral("ChatCommandRefusal"));
     setTextColour(refusal_, kBadColour);
 
-    auto* hint = new QLabel(QStringLiteral("Консольная команда adminmenu открывает меню всегда."), this);
+    const bool free = hasFreeHours(settings);
+    freeHours_ = new QCheckBox(QStringLiteral("Меню для всех игроков с"), page);
+    freeHours_->setObjectName(QStringLiteral("FreeHoursOn"));
+    freeHours_->setAccessibleName(QStringLiteral("Меню для всех игроков в свободные часы"));
+    freeHours_->setChecked(free);
+    freeFrom_ = hourField(page, QStringLiteral("FreeHoursFrom"), QStringLiteral("Свободные часы с"),
+                          free ? settings.freeHoursFrom : kUsualFreeFrom);
+    freeTo_ = hourField(page, QStringLiteral("FreeHoursTo"), QStringLiteral("Свободные часы до"),
+                        free ? settings.freeHoursTo : kUsualFreeTo);
+    for (QSpinBox* hour : {freeFrom_, freeTo_})
+        hour->setEnabled(free);
+    auto* to = new QLabel(QStringLiteral("до"), page);
+    to->setBuddy(freeTo_);
+    auto* hours = new QHBoxLayout;
+    hours->addWidget(freeFrom_);
+    hours->addWidget(to);
+    hours->addWidget(freeTo_);
+    hours->addStretch();
+    hoursRefusal_ = new QLabel(page);
+    hoursRefusal_->setObjectName(QStringLiteral("FreeHoursRefusal"));
+    setTextColour(hoursRefusal_, kBadColour);
+    auto* hoursHint = new QLabel(QStringLiteral("По часам сервера. В эти часы игрок без флага берёт пункты, "
+                                                "как VIP; откаты и правила пунктов остаются."),
+                                 page);
+    hoursHint->setWordWrap(true);
+
+    leaveOut_ = new QCheckBox(QStringLiteral("Не показывать пункты без названия"), page);
+    leaveOut_->setObjectName(QStringLiteral("LeaveOutEmptyEntries"));
+    leaveOut_->setChecked(settings.leaveOutEmptyEntries);
+
+    auto* hint = new QLabel(QStringLiteral("Консольная команда adminmenu открывает меню всегда."), page);
     hint->setWordWrap(true);
 
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto* form = new QFormLayout;
-    auto* flagLabel = new QLabel(QStringLiteral("Флаг доступа (users.ini):"), this);
+    auto* flagLabel = new QLabel(QStringLiteral("Флаг доступа (users.ini):"), page);
     flagLabel->setBuddy(flag_);
     form->addRow(flagLabel, flag_);
     form->addRow(chat_, command_);
     form->addRow(QString(), refusal_);
-    auto* layout = new QVBoxLayout(this);
+    form->addRow(freeHours_, hours);
+    form->addRow(QString(), hoursRefusal_);
+    form->addRow(QString(), hoursHint);
+    form->addRow(leaveOut_);
+    auto* layout = new QVBoxLayout(page);
     layout->addLayout(form);
     layout->addWidget(hint);
-    layout->addWidget(buttons_);
+    layout->addStretch();
 
     connect(chat_, &QCheckBox::toggled, command_, &QWidget::setEnabled);
-    connect(chat_, &QCheckBox::toggled, this, &PluginSettingsDialog::showRefusal);
-    connect(command_, &QLineEdit::textChanged, this, &PluginSettingsDialog::showRefusal);
-    showRefusal();
+    connect(chat_, &QCheckBox::toggled, this, &PluginSettingsDialog::showRefusals);
+    connect(command_, &QLineEdit::textChanged, this, &PluginSettingsDialog::showRefusals);
+    for (QSpinBox* hour : {freeFrom_, freeTo_}) {
+        connect(freeHours_, &QCheckBox::toggled, hour, &QWidget::setEnabled);
+        connect(hour, &QSpinBox::valueChanged, this, &PluginSettingsDialog::showRefusals);
+    }
+    connect(freeHours_, &QCheckBox::toggled, this, &PluginSettingsDialog::showRefusals);
 
     // The list is named by its label, so a reader would not say which flag
     // it shows: its description does, and a change is told.
     flag_->setAccessibleDescription(flag_->currentText());
-    announcer_ = new Announcer(this);
     connect(flag_, &QComboBox::currentIndexChanged, this, [this] {
         flag_->setAccessibleDescription(flag_->currentText());
         if (flag_->hasFocus())
             announcer_->announce(flag_->currentText() + u'.');
     });
     selectAllAfterEntry(command_, command_);
+    return page;
+}
+
+QWidget* PluginSettingsDialog::createEntriesTab(const PluginSettings& settings, const EntryLabels& labels)
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("EntriesTab"));
+    auto* grid = new QGridLayout;
+    const QStringList headings = {QStringLiteral("Пункт"), QStringLiteral("С раунда"),
+                                  QStringLiteral("Раз за карту")};
+    for (int column = 0; column < headings.size(); ++column)
+        grid->addWidget(new QLabel(headings[column], page), 0, column);
+    // Made row by row, so that Tab goes through them as the grid reads.
+    for (int i = 0; i < kEntryCount; ++i) {
+        const int n = i + 1;
+        auto* row = new QLabel(entryRowText(n, labels[i]), page);
+        row->setObjectName(QStringLiteral("EntryRow%1").arg(n));
+        row->setTextFormat(Qt::PlainText);
+        const QString label = row->text();
+        fromRound_[i] = ruleField(page, QStringLiteral("FromRound%1").arg(n),
+                                  QStringLiteral("С раунда, пункт %1").arg(n), label,
+                                  QStringLiteral("с первого"), settings.entries[i].fromRound);
+        usesPerMap_[i] = ruleField(page, QStringLiteral("UsesPerMap%1").arg(n),
+                                   QStringLiteral("Раз за карту, пункт %1").arg(n), label,
+                                   QStringLiteral("сколько угодно"), settings.entries[i].usesPerMap);
+        grid->addWidget(row, n, 0);
+        grid->addWidget(fromRound_[i], n, 1);
+        grid->addWidget(usesPerMap_[i], n, 2);
+    }
+    grid->setColumnStretch(0, 1);
+    auto* hint = new QLabel(QStringLiteral("Раунды карты считаются с 1 и заново после начала или рестарта "
+                                           "игры. Закрытый пункт в игре пишет, почему: «с 3 раунда», "
+                                           "«уже взято»."),
+                            page);
+    hint->setWordWrap(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addWidget(hint);
+    layout->addStretch();
+    return page;
 }
 
 PluginSettings PluginSettingsDialog::settings() const
@@ -91,17 +244,34 @@ PluginSettings PluginSettingsDialog::settings() const
     settings.accessFlag = flag_->currentData().toChar().unicode();
     if (chat_->isChecked())
         settings.chatCommand = command_->text();
+    if (freeHours_->isChecked()) {
+        settings.freeHoursFrom = freeFrom_->value();
+        settings.freeHoursTo = freeTo_->value();
+    }
+    settings.leaveOutEmptyEntries = leaveOut_->isChecked();
+    for (int i = 0; i < kEntryCount; ++i)
+        settings.entries[i] = {fromRound_[i]->value(), usesPerMap_[i]->value()};
     return settings;
 }
 
-void PluginSettingsDialog::showRefusal()
+void PluginSettingsDialog::showRefusals()
 {
     const QString reason = chat_->isChecked() ? chatCommandRefusal(command_->text()) : QString();
     refusal_->setText(reason);
     refusal_->setVisible(!reason.isEmpty());
     command_->setAccessibleDescription(reason);
-    if (announcer_ && !reason.isEmpty() && reason != refusalTold_)
-        announcer_->announce(reason + u'.');
-    refusalTold_ = reason;
-    buttons_->button(QDialogButtonBox::Ok)->setEnabled(reason.isEmpty());
+
+    const bool noHours = freeHours_->isChecked() && freeFrom_->value() == freeTo_->value();
+    const QString hoursReason = noHours ? kHoursRefusal : QString();
+    hoursRefusal_->setText(hoursReason);
+    hoursRefusal_->setVisible(noHours);
+    freeFrom_->setAccessibleDescription(hoursReason);
+    freeTo_->setAccessibleDescription(hoursReason);
+
+    for (const auto& [told, now] : {std::pair{&refusalTold_, reason}, std::pair{&hoursRefusalTold_, hoursReason}}) {
+        if (announcer_ && !now.isEmpty() && now != *told)
+            announcer_->announce(now + u'.');
+        *told = now;
+    }
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(reason.isEmpty() && hoursReason.isEmpty());
 }

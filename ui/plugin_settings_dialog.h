@@ -1,8 +1,11 @@
 #pragma once
 
+#include "menu_definition.h"
 #include "plugin_settings.h"
 
 #include <QDialog>
+
+#include <array>
 
 class Announcer;
 class QCheckBox;
@@ -10,34 +13,57 @@ class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
+class QTabWidget;
 
-// "Настройки плагина": who may open the menu (the users.ini flag, each with
-// its constant and a hint) and whether a chat word opens it too. OK stays
-// disabled while the word is one the plugin could not register, and the
+// "Настройки плагина", in two tabs. "Доступ": who may open the menu (the
+// users.ini flag, each with its constant and a hint), whether a chat word
+// opens it too, the hours in which it is everyone's, and whether entries
+// without a label are left out. "Пункты": each entry's label beside its
+// rules, from which round of the map it opens and how many times a map a
+// player may take it. OK stays disabled while the chat word is one the
+// plugin could not register, or the free hours begin when they end, and the
 // reason stands below it.
 class PluginSettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit PluginSettingsDialog(const PluginSettings& settings, QWidget* parent = nullptr);
+    // `labels` name the entries' rows.
+    explicit PluginSettingsDialog(const PluginSettings& settings, const EntryLabels& labels = {},
+                                  QWidget* parent = nullptr);
 
-    // What the fields show; the chat command empty while its box is off.
+    // What the fields show; the chat command empty while its box is off, the
+    // free hours 0 to 0 while theirs is.
     PluginSettings settings() const;
 
 private:
-    void showRefusal();
+    QWidget* createAccessTab(const PluginSettings& settings);
+    QWidget* createEntriesTab(const PluginSettings& settings, const EntryLabels& labels);
+    void showRefusals();
 
+    QTabWidget* tabs_ = nullptr;
     QComboBox* flag_ = nullptr;
     QCheckBox* chat_ = nullptr;
     QLineEdit* command_ = nullptr;
     QLabel* refusal_ = nullptr;
+    QCheckBox* freeHours_ = nullptr;
+    QSpinBox* freeFrom_ = nullptr;
+    QSpinBox* freeTo_ = nullptr;
+    QLabel* hoursRefusal_ = nullptr;
+    QCheckBox* leaveOut_ = nullptr;
+    std::array<QSpinBox*, kEntryCount> fromRound_{};
+    std::array<QSpinBox*, kEntryCount> usesPerMap_{};
     QDialogButtonBox* buttons_ = nullptr;
     // Tells a screen reader what changes without the focus moving: the flag
     // picked by the arrow keys, and a refusal as it appears or changes.
     Announcer* announcer_ = nullptr;
-    QString refusalTold_;
+    QString refusalTold_, hoursRefusalTold_;
 };
 
 // The item text of a flag in the dialog's list: "t — ADMIN_LEVEL_H, обычный
 // флаг VIP".
 QString accessFlagItemText(const AccessFlag& flag);
+
+// Entry n's row heading in the "Пункты" tab: "3. AWP", its label cut to a
+// few words with "…", or "3. (без названия)".
+QString entryRowText(int n, const QString& label);

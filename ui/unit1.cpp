@@ -706,7 +706,8 @@ void TForm1::describeSettings()
 
 void TForm1::SettingsButtonClick()
 {
-    const std::optional<PluginSettings> chosen = dialogs_.settingsDialog.choose(this, settings_);
+    const std::optional<PluginSettings> chosen =
+        dialogs_.settingsDialog.choose(this, settings_, entryLabels(menuDefinition()));
     if (!chosen || *chosen == settings_)
         return;
     settings_ = *chosen;

@@ -22,6 +22,8 @@ new KEYSMENU = (1<<0)|(1<<1)|(1<<2)|(1<<3)|(1<<4)|(1<<5)|(1<<6)|(1<<7)|(1<<8)|(1
 new blockset[33][10]
 new bool:adminpeed[33] = false;
 new bool:freezetime = false;
+new Trie:steamcooldowns
+new bool:bysteamid[33]
 
 public plugin_init()
 {
@@ -34,6 +36,7 @@ register_clcmd("say_team /vipmenu","AdminMenuCommand")	/*Вызов из чат�
 RegisterHam(Ham_Killed, "player", "killnoob")		/*Отлов смерти игрока*/
 register_event("CurWeapon", "WeaponChange", "be", "1=1")	/*Отлов смены оружки*/
 register_event("HLTV", "NewRound", "a", "1=0", "2=0")	/*Отлов нового раунда*/
+steamcooldowns = TrieCreate()		/*Откаты игроков по SteamID*/
 }
 
 public NewRound()
@@ -47,11 +50,13 @@ freezetime = false;
 for(new id = 1; id <= get_maxplayers(); id++) 
 {
 if (!is_user_connected(id)) continue
+LoadPlayer(id)
 for(new i;i < 10;i++)
 {
 if (!blockset[id][i]) continue
 blockset[id][i]--
 }
+SavePlayer(id)
 }
 set_task(0.1, "SpeedAfterFreeze")
 }
@@ -82,6 +87,7 @@ set_user_maxspeed(id, 400.0)
 /*===Админ Менюшка===*/
 public adminmenu(id)
 {
+LoadPlayer(id)
 static menu[1024], len
 len = 0
 len = formatex(menu[len], charsmax(menu) - len,  "\yVIP меню сервера^n^n");
@@ -100,6 +106,7 @@ show_menu(id, KEYSMENU, menu, -1, "Menu");
 /*===Фукций и т.д===*/
 public MenuFunc(id, key)
 {
+LoadPlayer(id)
 switch(key)
 {
 case 0:
@@ -232,15 +239,46 @@ adminmenu(id)
 }
 }
 }
+SavePlayer(id)
 }
 
 public client_putinserver(id)
 {
 adminpeed[id] = false;
+for(new i;i < 10;i++)
+{
+blockset[id][i] = 0
+}
+bysteamid[id] = false
+LoadPlayer(id)
 }
 
 public AdminMenuCommand(id)
 {
 adminmenu(id)
 return PLUGIN_HANDLED
+}
+
+LoadPlayer(id)
+{
+if (bysteamid[id]) return
+new authid[35], stored[10]
+get_user_authid(id, authid, charsmax(authid))
+if (contain(authid, ":") < 0) return
+bysteamid[id] = true
+if (TrieGetArray(steamcooldowns, authid, stored, 10))
+{
+for(new i;i < 10;i++)
+{
+if (!blockset[id][i]) blockset[id][i] = stored[i]
+}
+}
+}
+
+SavePlayer(id)
+{
+if (!bysteamid[id]) return
+new authid[35]
+get_user_authid(id, authid, charsmax(authid))
+TrieSetArray(steamcooldowns, authid, blockset[id], 10)
 }
