@@ -364,10 +364,9 @@ void TForm1::createStatusBand()
     band_ = new StatusBand(fields, announcer_, px(kMenuLinesGap), this);
     connect(band_, &StatusBand::described, this, &TForm1::describeStatus);
 
-    // Room for both lines, one under the other, as when the warning does not
-    // fit beside the size.
+    // Room for the size line and the longest warning wrapped below it.
     const int bandTop = px(kGroupBox.top + kGroupBox.height);
-    const int linesHeight = std::max(band_->twoLinesHeight(), PreviewButton->height());
+    const int linesHeight = std::max(band_->linesHeight(), PreviewButton->height());
     if (linesHeight + 2 * px(kMenuBytesMargin) > height() - bandTop)
         setFixedSize(width(), bandTop + linesHeight + 2 * px(kMenuBytesMargin));
 }
