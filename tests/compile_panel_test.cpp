@@ -9,6 +9,7 @@
 #include "source_file_writer.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -86,6 +87,25 @@ TEST_F(CompilePanelTest, StartsWithNoFolderNoInstallAndNoResult)
     EXPECT_TRUE(form.rect().contains(panel()->geometry()));
 }
 
+// The row's texts as a screen reader reads them on entering the row (Orca
+// joins the labels of the group the focus enters): each label's name, in
+// order, naming AMX Mod X once, before the folder.
+TEST_F(CompilePanelTest, TheRowIsReadAsItReadsOnScreen)
+{
+    const auto rowText = [this] {
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(panel());
+        QStringList labels;
+        for (int i = 0; i < row->childCount(); ++i) {
+            if (row->child(i)->role() == QAccessible::StaticText)
+                labels.append(row->child(i)->text(QAccessible::Name));
+        }
+        return labels.join(u' ');
+    };
+    EXPECT_EQ(rowText(), QStringLiteral("AMX Mod X: папка не выбрана"));
+    chooseServerFolder();
+    EXPECT_EQ(rowText(), QStringLiteral("AMX Mod X: ") + native(server.amxmodx()) + QStringLiteral(" — AMX Mod X 1.10.0.5468"));
+}
+
 TEST_F(CompilePanelTest, ChosenFolderShowsItsVersionAndIsKeptForTheNextRun)
 {
     chooseServerFolder();
@@ -139,7 +159,7 @@ TEST_F(CompilePanelTest, AFolderRefusalIsShownWholeAndTold)
     const QString reason = QStringLiteral("В папке «%1» нет компилятора AMX Mod X (%2): выберите папку addons/amxmodx, "
                                           "её папку scripting или папку распакованного AMX Mod X")
                                .arg(native(deep), amxxCompilerName());
-    EXPECT_EQ(row->accessibleName(), QStringLiteral("AMX Mod X: ") + native(deep) + QStringLiteral(" — ") + reason);
+    EXPECT_EQ(row->accessibleName(), native(deep) + QStringLiteral(" — ") + reason);
     EXPECT_EQ(resultLine()->text(), QStringLiteral("Папка AMX Mod X не подходит: ") + reason);
     EXPECT_TRUE(resultLine()->isVisible());
     EXPECT_LE(resultLine()->heightForWidth(resultLine()->width()), resultLine()->height());

@@ -279,7 +279,9 @@ void CompilePanel::showFolder(bool tell)
         label->setParts(shown(chosen_),
                         QStringLiteral(" — ") + (folderRefused_ ? QStringLiteral("не подходит") : folderState_));
     folderLabel_->setToolTip(whole);
-    folderLabel_->setAccessibleName(QStringLiteral("AMX Mod X: ") + whole);
+    // After the row's own label, "AMX Mod X:", which a screen reader reads
+    // with it as one line.
+    folderLabel_->setAccessibleName(whole);
     setTextColour(folderLabel_, folderRefused_ ? kBadColour : palette().color(QPalette::WindowText));
     if (folderRefused_) {
         showResult(QStringLiteral("Папка AMX Mod X не подходит: ") + folderState_, false, {}, tell);
