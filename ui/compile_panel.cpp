@@ -90,14 +90,14 @@ QAccessibleInterface* panelFactory(const QString& key, QObject* object)
 } // namespace
 
 CompilePanel::CompilePanel(FolderDialog& folderDialog, Announcer* announcer,
-                           std::function<std::optional<QString>()> savePlugin, QWidget* parent)
-    : QWidget(parent), folderDialog_(folderDialog), announcer_(announcer), savePlugin_(std::move(savePlugin))
+                           std::function<std::optional<QString>()> savePlugin, WriterIo& io, QWidget* parent)
+    : QWidget(parent), folderDialog_(folderDialog), announcer_(announcer), savePlugin_(std::move(savePlugin)), io_(io)
 {
     static const bool accessible = (QAccessible::installFactory(panelFactory), true);
     Q_UNUSED(accessible);
     setObjectName(QStringLiteral("CompilePanel"));
     setAccessibleName(QStringLiteral("Компиляция в AMX Mod X"));
-    compiler_ = new AmxxCompiler(this);
+    compiler_ = new AmxxCompiler(io_, this);
     connect(compiler_, &AmxxCompiler::compiled, this, &CompilePanel::showCompiled);
     createControls();
 
@@ -410,7 +410,7 @@ void CompilePanel::install()
         return;
     }
     try {
-        const PluginInstall done = installPlugin(built_, usedFolder_.server);
+        const PluginInstall done = installPlugin(built_, usedFolder_.server, io_);
         const QString name = QFileInfo(built_).fileName();
         const QString listed = done.alreadyListed
                                    ? QStringLiteral("в configs/plugins.ini %1 уже есть").arg(name)

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QShortcut;
+class WriterIo;
 
 // The rows below the window's band: the admin's AMX Mod X folder
 // (AmxxFolderLabel with the version its compiler reports, AmxxFolderButton
@@ -34,9 +35,10 @@ public:
 
     // `savePlugin` makes the plugin the window shows and saves it, and
     // returns its path; nothing when it was not saved (the admin cancelled,
-    // or the error is shown). `announcer` is the window's.
+    // or the error is shown). `announcer` is the window's. The .amxx built
+    // and the installed files are put in place through `io` (not owned).
     CompilePanel(FolderDialog& folderDialog, Announcer* announcer,
-                 std::function<std::optional<QString>()> savePlugin, QWidget* parent);
+                 std::function<std::optional<QString>()> savePlugin, WriterIo& io, QWidget* parent);
     ~CompilePanel() override;
 
     // Saves the plugin and starts its compiler; while it runs, cancels it.
@@ -93,6 +95,7 @@ private:
     FolderDialog& folderDialog_;
     Announcer* announcer_;
     std::function<std::optional<QString>()> savePlugin_;
+    WriterIo& io_;
     AmxxCompiler* compiler_ = nullptr;
     AmxxCompiler* versionReader_ = nullptr;
 
