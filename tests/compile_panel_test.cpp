@@ -319,6 +319,35 @@ TEST_F(CompilePanelTest, PluginInAServersScriptingFolderIsBuiltThereAndInstalled
     EXPECT_EQ(server.read("configs/plugins.ini"), ini + "vip.amxx\r\n");
 }
 
+// Where Windows moves an old file aside to replace it and it cannot then
+// be removed, the build is done, and its line names the old file left
+// behind, for the eye and a screen reader, as the save's error box does.
+TEST_F(CompilePanelTest, ABuildThatLeavesTheOldFileBehindSaysSo)
+{
+    server.write("scripting/compiled/vip.amxx", "old plugin");
+    io.replaceAsWindowsDoes();
+    io.failEveryRemoval();
+    const auto leftBehind = [](const QString& file) {
+        return QStringLiteral(". The file \"%1\" is saved. The previous file \"").arg(native(file));
+    };
+
+    saveAs(server.path("scripting/vip.sma"));
+    AccessibleEvents events;
+    compileBy([this] { click("CompileButton"); });
+    const QString built = QStringLiteral("Скомпилировано: ") + native(server.path("scripting/compiled/vip.amxx")) +
+                          QStringLiteral(", 10 байт, AMX Mod X 1.10.0.5468, из ") +
+                          native(server.path("scripting/vip.sma")) + leftBehind(server.path("scripting/compiled/vip.amxx"));
+    EXPECT_TRUE(resultLine()->text().startsWith(built)) << resultLine()->text().toStdString();
+    EXPECT_TRUE(resultLine()->text().contains(QStringLiteral("is left behind"))) << resultLine()->text().toStdString();
+    ASSERT_EQ(events.announcements().size(), 1);
+    EXPECT_TRUE(events.announcements().front().startsWith(
+        QStringLiteral("Скомпилировано: vip.amxx, 10 байт, AMX Mod X 1.10.0.5468, из vip.sma") +
+        leftBehind(server.path("scripting/compiled/vip.amxx"))))
+        << events.announcements().front().toStdString();
+    EXPECT_EQ(server.read("scripting/compiled/vip.amxx"), "new plugin");
+    EXPECT_TRUE(child<QWidget>("InstallButton")->isEnabled());
+}
+
 TEST_F(CompilePanelTest, FailureIsRedWithTheCompilersLinesAndInstallsNothing)
 {
     server.setFakeMode("errors");

@@ -78,6 +78,13 @@ private:
     QString tail_;
 };
 
+// What a result line goes on with to tell of files left behind, as the
+// save's error box does: the file message's sentences, after a period.
+QString leftBehindSentences(const QString& leftBehind)
+{
+    return leftBehind.isEmpty() ? QString() : QStringLiteral(". ") + leftBehind;
+}
+
 QAccessibleInterface* panelFactory(const QString& key, QObject* object)
 {
     if (key == QLatin1String(CompilePanel::staticMetaObject.className()) && object && object->isWidgetType())
@@ -382,9 +389,10 @@ void CompilePanel::showCompiled(const AmxxCompileOutcome& result)
             result.version.isEmpty() ? QStringLiteral("версия компилятора не названа") : result.version;
         const auto line = [&](const QString& amxx, const QString& sma) {
             return QStringLiteral("Скомпилировано: %1, %2 байт, %3, из %4")
-                .arg(amxx)
-                .arg(result.amxxBytes)
-                .arg(version, sma);
+                       .arg(amxx)
+                       .arg(result.amxxBytes)
+                       .arg(version, sma) +
+                   leftBehindSentences(result.leftBehind);
         };
         showResult(line(shown(result.amxxPath), shown(result.smaPath)), true,
                    line(QFileInfo(result.amxxPath).fileName(), QFileInfo(result.smaPath).fileName()));

@@ -21,8 +21,9 @@ class WriterIo;
 // to choose it), CompileButton (also F9 and Ctrl+B; "Отменить" while the
 // compiler runs, as Escape then), InstallButton once a plugin is built for
 // a server's addons/amxmodx, the result line CompileResult, told to a
-// screen reader as Create's status is, and the compiler's own lines in full
-// in CompilerOutput.
+// screen reader as Create's status is, which also names an old file that a
+// build or an install put in place all the same but left behind, and the
+// compiler's own lines in full in CompilerOutput.
 //
 // The folder chosen is the program's one stored setting (QSettings, key
 // kAmxxFolderKey). A plugin saved in an …/addons/amxmodx/scripting/ folder
