@@ -348,6 +348,38 @@ TEST_F(CompilePanelTest, ABuildThatLeavesTheOldFileBehindSaysSo)
     EXPECT_TRUE(child<QWidget>("InstallButton")->isEnabled());
 }
 
+// So is an install's: the plugin and the list are in place, and the line
+// names the old ones left behind.
+TEST_F(CompilePanelTest, AnInstallThatLeavesTheOldFilesBehindSaysSo)
+{
+    server.write("plugins/vip.amxx", "installed before");
+    io.replaceAsWindowsDoes();
+    io.failEveryRemoval();
+    saveAs(server.path("scripting/vip.sma"));
+    compileBy([this] { click("CompileButton"); });
+    ASSERT_TRUE(child<QWidget>("InstallButton")->isEnabled());
+
+    AccessibleEvents events;
+    click("InstallButton");
+    const auto leftBehind = [](const QString& file) {
+        return QStringLiteral(". The file \"%1\" is saved. The previous file \"").arg(native(file));
+    };
+    const QString line = resultLine()->text();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Установлено: ") + native(server.path("plugins/vip.amxx")) +
+                                QStringLiteral("; в configs/plugins.ini добавлена строка vip.amxx") +
+                                leftBehind(server.path("plugins/vip.amxx"))))
+        << line.toStdString();
+    EXPECT_TRUE(line.contains(leftBehind(server.path("configs/plugins.ini")))) << line.toStdString();
+    EXPECT_EQ(resultLine()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    ASSERT_EQ(events.announcements().size(), 1);
+    const QString told = events.announcements().front();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Установлено: plugins/vip.amxx; в configs/plugins.ini добавлена строка vip.amxx") +
+                                leftBehind(server.path("plugins/vip.amxx"))))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(leftBehind(server.path("configs/plugins.ini")))) << told.toStdString();
+    EXPECT_EQ(server.read("plugins/vip.amxx"), "new plugin");
+}
+
 TEST_F(CompilePanelTest, FailureIsRedWithTheCompilersLinesAndInstallsNothing)
 {
     server.setFakeMode("errors");

@@ -423,8 +423,10 @@ void CompilePanel::install()
         const QString listed = done.alreadyListed
                                    ? QStringLiteral("в configs/plugins.ini %1 уже есть").arg(name)
                                    : QStringLiteral("в configs/plugins.ini добавлена строка %1").arg(name);
-        showResult(QStringLiteral("Установлено: %1; %2").arg(shown(done.pluginPath), listed), true,
-                   QStringLiteral("Установлено: plugins/%1; %2").arg(name, listed));
+        // The files left behind are told by their whole paths, to be found.
+        const QString left = leftBehindSentences(done.leftBehind);
+        showResult(QStringLiteral("Установлено: %1; %2").arg(shown(done.pluginPath), listed) + left, true,
+                   QStringLiteral("Установлено: plugins/%1; %2").arg(name, listed) + left);
     } catch (const SourceFileError& error) {
         showResult(QStringLiteral("Не установлено: %1").arg(error.message()), false);
     }
