@@ -201,9 +201,11 @@ void TForm1::createControls()
     for (int i = 0; i < kEntryCount; ++i) {
         pn[i] = unlimitedEdit(freshEntries[i].label, GroupBox1);
         pn[i]->setObjectName(numbered("pn", i));
-        ComboBox[i] = new Picker(abilities, kPickerPrompt, GroupBox1);
+        // The design completes an ability by its beginning; a weapon is
+        // known by the part of its name after "weapon_".
+        ComboBox[i] = new Picker(abilities, kPickerPrompt, Picker::Matching::Beginning, GroupBox1);
         ComboBox[i]->setObjectName(numbered("ComboBox", i));
-        or_[i] = new Picker(weapons, kPickerPrompt, GroupBox1);
+        or_[i] = new Picker(weapons, kPickerPrompt, Picker::Matching::AnyPart, GroupBox1);
         or_[i]->setObjectName(numbered("or", i));
         SpinEdit[i] = new RoundSpinEdit(GroupBox1);
         SpinEdit[i]->setObjectName(numbered("SpinEdit", i));
