@@ -54,7 +54,11 @@ void CompileFromWindowAgainstShell(benchmark::State& state)
     dialogs.savePath = sma;
     NoFolder noFolder;
     NoFile noFile;
-    TForm1 form(TForm1Dialogs{dialogs, dialogs, noFile, dialogs, noFolder});
+    TForm1 form(TForm1Dialogs{.saveDialog = dialogs,
+                              .errorBox = dialogs,
+                              .openDialog = noFile,
+                              .questionBox = dialogs,
+                              .folderDialog = noFolder});
     CompilePanel* panel = form.compilePanel();
     QString line;
     QObject::connect(panel, &CompilePanel::compileFinished, [&] {

@@ -442,7 +442,9 @@ void AmxxCompiler::finish(const QString& failure)
             replaceWithFinishedFile(partPath_, result.amxxPath, io_);
         } catch (const SourceFileError& error) {
             // Saved, with only the old file left aside: built all the same.
-            if (!error.saved())
+            if (error.saved())
+                result.leftBehind = error.message();
+            else
                 result.failure = error.message();
         }
     }

@@ -68,6 +68,11 @@ struct AmxxCompileOutcome {
     QString smaPath;
     QString amxxPath;
     qint64 amxxBytes = 0;
+    // The file the build left behind that the admin is to learn of, as the
+    // sentences of a file message; empty when there is none. Only the old
+    // .amxx that the replace moved aside (Windows) and could not remove is
+    // left, and the build counts all the same.
+    QString leftBehind;
 
     bool succeeded() const { return failure.isEmpty(); }
 };

@@ -1,10 +1,16 @@
 #include "plugin_document.h"
 
 #include "source_file_writer.h"
+#include "writer_io.h"
 
 #include <QFileInfo>
 
-PluginDocument::PluginDocument(const MenuDefinition& fresh) : createdMenu_(fresh), savedMenu_(fresh) {}
+PluginDocument::PluginDocument(const MenuDefinition& fresh) : PluginDocument(fresh, systemWriterIo()) {}
+
+PluginDocument::PluginDocument(const MenuDefinition& fresh, WriterIo& io)
+    : createdMenu_(fresh), savedMenu_(fresh), io_(&io)
+{
+}
 
 void PluginDocument::create(const MenuDefinition& menu)
 {
@@ -33,8 +39,7 @@ std::optional<QString> PluginDocument::saveAs(const MenuDefinition& fields, cons
     offeredName_ = choice->fileName;
     const QString path =
         choice->fileName == openedFile_ ? openedFile_ : pluginSourcePath(choice->fileName, choice->filterIndex);
-    savePluginSource(source_, path);
-    setCurrentFile(path, true);
+    write(path);
     return path;
 }
 
@@ -45,9 +50,10 @@ std::optional<QString> PluginDocument::save(const MenuDefinition& fields, const 
     if (differs(fields))
         create(fields);
     const QString path = saveOverPath_;
-    if (!holdsPluginSource(path, source_))
-        savePluginSource(source_, path);
-    setCurrentFile(path, true);
+    if (holdsPluginSource(path, source_))
+        setCurrentFile(path, true);
+    else
+        write(path);
     return path;
 }
 
@@ -59,6 +65,19 @@ bool PluginDocument::differs(const MenuDefinition& fields) const
 bool PluginDocument::isModified(const MenuDefinition& fields) const
 {
     return fields != savedMenu_;
+}
+
+void PluginDocument::write(const QString& path)
+{
+    try {
+        savePluginSource(source_, path, *io_);
+    } catch (const SourceFileError& error) {
+        // Only an old file, moved aside, is left: the new one is in place.
+        if (error.saved())
+            setCurrentFile(path, true);
+        throw;
+    }
+    setCurrentFile(path, true);
 }
 
 void PluginDocument::setCurrentFile(const QString& path, bool saveOver)

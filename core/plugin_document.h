@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class WriterIo;
+
 // A name the save dialog gave: as typed or picked, with the number of the
 // filter it showed (1-based; 1 is ".sma", see pluginSourcePath).
 struct ChosenName {
@@ -27,8 +29,10 @@ using NameQuestion = std::function<std::optional<ChosenName>(const QString& offe
 class PluginDocument {
 public:
     // `fresh` is the menu the fields start with: until a first save or
-    // open, nothing differs from it.
+    // open, nothing differs from it. Saves go through `io` (not owned), the
+    // system's unless given.
     explicit PluginDocument(const MenuDefinition& fresh);
+    PluginDocument(const MenuDefinition& fresh, WriterIo& io);
 
     // Create: the plugin of `menu` replaces the source.
     void create(const MenuDefinition& menu);
@@ -43,7 +47,9 @@ public:
     // for a name, offering the last one chosen or the file opened, and
     // writes the source there: a bare name gets ".sma" (pluginSourcePath).
     // The path written; nothing when the admin cancels. Throws
-    // SourceFileError, and the file stays the one before.
+    // SourceFileError, and the file stays the one before; but one that is
+    // saved() tells of an old file left behind by a save that is done, and
+    // the file written is then the document's, as after any save.
     std::optional<QString> saveAs(const MenuDefinition& fields, const NameQuestion& ask);
     // Compile's save, and the close question's: creates as saveAs does and
     // writes over the file saved last (or opened, as above), or asks as
@@ -68,6 +74,8 @@ public:
     const QString& offeredName() const { return offeredName_; }
 
 private:
+    // Writes the source to `path`, which then is the document's file.
+    void write(const QString& path);
     // The one place that sets the file: `path` holds the menu created last,
     // and Compile writes over it unasked where `saveOver`.
     void setCurrentFile(const QString& path, bool saveOver);
@@ -84,4 +92,5 @@ private:
     // The file Compile and the close question write unasked; empty where a
     // name is to be asked.
     QString saveOverPath_;
+    WriterIo* io_;
 };

@@ -1,5 +1,6 @@
 #include "amxx_compiler.h"
 
+#include "failing_io.h"
 #include "files.h"
 #include "qt_printers.h"
 #include "server_folder.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -233,6 +235,29 @@ TEST_F(CompileFault, OutputThatCannotTakeThePreviousPluginsPlaceLeavesItAndNoNew
     const QString amxx = QDir::toNativeSeparators(server.path("scripting/compiled/vip.amxx"));
     EXPECT_EQ(result.failure, QStringLiteral("Cannot create file \"%1\". %2").arg(amxx, reasonAsShown(accessDeniedError())));
     expectNothingChanged();
+}
+
+// Windows moves the old .amxx aside to replace it; where it cannot then be
+// removed, the new one is in place and the build counts, and the outcome
+// names the old file left behind.
+TEST_F(CompileFault, OldPluginMovedAsideAndNotRemovedIsNamedAndTheBuildCounts)
+{
+    FailingIo io(Call::Replace, std::numeric_limits<int>::max()); // no call fails but the removal
+    io.replaceAsWindowsDoes();
+    io.failEveryRemoval();
+    AmxxCompiler compiler(io);
+    const AmxxCompileOutcome result = compileWith(compiler, findAmxxFolder(server.amxmodx()), sma());
+    EXPECT_EQ(result.failure, QString());
+    EXPECT_EQ(server.read("scripting/compiled/vip.amxx"), "new plugin");
+    const QStringList files = folderEntries(server.path("scripting/compiled"));
+    ASSERT_EQ(files.size(), 2) << files.join(u' ').toStdString();
+    const QString aside = files.at(files.at(0) == QStringLiteral("vip.amxx") ? 1 : 0);
+    EXPECT_EQ(server.read("scripting/compiled/" + aside), kOldPlugin);
+    const QString amxx = QDir::toNativeSeparators(server.path("scripting/compiled/vip.amxx"));
+    const QString kept = QDir::toNativeSeparators(server.path("scripting/compiled/" + aside));
+    EXPECT_TRUE(result.leftBehind.startsWith(
+        QStringLiteral("The file \"%1\" is saved. The previous file \"%2\" is left behind").arg(amxx, kept)))
+        << result.leftBehind.toStdString();
 }
 
 TEST_F(CompileFault, CancelStopsTheCompilerAndLeavesThePreviousPlugin)

@@ -9,6 +9,7 @@
 #include "source_file_writer.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -86,6 +87,25 @@ TEST_F(CompilePanelTest, StartsWithNoFolderNoInstallAndNoResult)
     EXPECT_TRUE(form.rect().contains(panel()->geometry()));
 }
 
+// The row's texts as a screen reader reads them on entering the row (Orca
+// joins the labels of the group the focus enters): each label's name, in
+// order, naming AMX Mod X once, before the folder.
+TEST_F(CompilePanelTest, TheRowIsReadAsItReadsOnScreen)
+{
+    const auto rowText = [this] {
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(panel());
+        QStringList labels;
+        for (int i = 0; i < row->childCount(); ++i) {
+            if (row->child(i)->role() == QAccessible::StaticText)
+                labels.append(row->child(i)->text(QAccessible::Name));
+        }
+        return labels.join(u' ');
+    };
+    EXPECT_EQ(rowText(), QStringLiteral("AMX Mod X: папка не выбрана"));
+    chooseServerFolder();
+    EXPECT_EQ(rowText(), QStringLiteral("AMX Mod X: ") + native(server.amxmodx()) + QStringLiteral(" — AMX Mod X 1.10.0.5468"));
+}
+
 TEST_F(CompilePanelTest, ChosenFolderShowsItsVersionAndIsKeptForTheNextRun)
 {
     chooseServerFolder();
@@ -139,7 +159,7 @@ TEST_F(CompilePanelTest, AFolderRefusalIsShownWholeAndTold)
     const QString reason = QStringLiteral("В папке «%1» нет компилятора AMX Mod X (%2): выберите папку addons/amxmodx, "
                                           "её папку scripting или папку распакованного AMX Mod X")
                                .arg(native(deep), amxxCompilerName());
-    EXPECT_EQ(row->accessibleName(), QStringLiteral("AMX Mod X: ") + native(deep) + QStringLiteral(" — ") + reason);
+    EXPECT_EQ(row->accessibleName(), native(deep) + QStringLiteral(" — ") + reason);
     EXPECT_EQ(resultLine()->text(), QStringLiteral("Папка AMX Mod X не подходит: ") + reason);
     EXPECT_TRUE(resultLine()->isVisible());
     EXPECT_LE(resultLine()->heightForWidth(resultLine()->width()), resultLine()->height());
@@ -297,6 +317,67 @@ TEST_F(CompilePanelTest, PluginInAServersScriptingFolderIsBuiltThereAndInstalled
     EXPECT_EQ(resultLine()->text(), QStringLiteral("Установлено: ") + native(server.path("plugins/vip.amxx")) +
                                         QStringLiteral("; в configs/plugins.ini vip.amxx уже есть"));
     EXPECT_EQ(server.read("configs/plugins.ini"), ini + "vip.amxx\r\n");
+}
+
+// Where Windows moves an old file aside to replace it and it cannot then
+// be removed, the build is done, and its line names the old file left
+// behind, for the eye and a screen reader, as the save's error box does.
+TEST_F(CompilePanelTest, ABuildThatLeavesTheOldFileBehindSaysSo)
+{
+    server.write("scripting/compiled/vip.amxx", "old plugin");
+    io.replaceAsWindowsDoes();
+    io.failEveryRemoval();
+    const auto leftBehind = [](const QString& file) {
+        return QStringLiteral(". The file \"%1\" is saved. The previous file \"").arg(native(file));
+    };
+
+    saveAs(server.path("scripting/vip.sma"));
+    AccessibleEvents events;
+    compileBy([this] { click("CompileButton"); });
+    const QString built = QStringLiteral("Скомпилировано: ") + native(server.path("scripting/compiled/vip.amxx")) +
+                          QStringLiteral(", 10 байт, AMX Mod X 1.10.0.5468, из ") +
+                          native(server.path("scripting/vip.sma")) + leftBehind(server.path("scripting/compiled/vip.amxx"));
+    EXPECT_TRUE(resultLine()->text().startsWith(built)) << resultLine()->text().toStdString();
+    EXPECT_TRUE(resultLine()->text().contains(QStringLiteral("is left behind"))) << resultLine()->text().toStdString();
+    ASSERT_EQ(events.announcements().size(), 1);
+    EXPECT_TRUE(events.announcements().front().startsWith(
+        QStringLiteral("Скомпилировано: vip.amxx, 10 байт, AMX Mod X 1.10.0.5468, из vip.sma") +
+        leftBehind(server.path("scripting/compiled/vip.amxx"))))
+        << events.announcements().front().toStdString();
+    EXPECT_EQ(server.read("scripting/compiled/vip.amxx"), "new plugin");
+    EXPECT_TRUE(child<QWidget>("InstallButton")->isEnabled());
+}
+
+// So is an install's: the plugin and the list are in place, and the line
+// names the old ones left behind.
+TEST_F(CompilePanelTest, AnInstallThatLeavesTheOldFilesBehindSaysSo)
+{
+    server.write("plugins/vip.amxx", "installed before");
+    io.replaceAsWindowsDoes();
+    io.failEveryRemoval();
+    saveAs(server.path("scripting/vip.sma"));
+    compileBy([this] { click("CompileButton"); });
+    ASSERT_TRUE(child<QWidget>("InstallButton")->isEnabled());
+
+    AccessibleEvents events;
+    click("InstallButton");
+    const auto leftBehind = [](const QString& file) {
+        return QStringLiteral(". The file \"%1\" is saved. The previous file \"").arg(native(file));
+    };
+    const QString line = resultLine()->text();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Установлено: ") + native(server.path("plugins/vip.amxx")) +
+                                QStringLiteral("; в configs/plugins.ini добавлена строка vip.amxx") +
+                                leftBehind(server.path("plugins/vip.amxx"))))
+        << line.toStdString();
+    EXPECT_TRUE(line.contains(leftBehind(server.path("configs/plugins.ini")))) << line.toStdString();
+    EXPECT_EQ(resultLine()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    ASSERT_EQ(events.announcements().size(), 1);
+    const QString told = events.announcements().front();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Установлено: plugins/vip.amxx; в configs/plugins.ini добавлена строка vip.amxx") +
+                                leftBehind(server.path("plugins/vip.amxx"))))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(leftBehind(server.path("configs/plugins.ini")))) << told.toStdString();
+    EXPECT_EQ(server.read("plugins/vip.amxx"), "new plugin");
 }
 
 TEST_F(CompilePanelTest, FailureIsRedWithTheCompilersLinesAndInstallsNothing)

@@ -74,8 +74,11 @@ TEST_F(MenuBytesLine, StandsBelowTheGroupBoxOutOfTheFocusOrder)
     EXPECT_LE(line()->sizeHint().width(), where.width());
     EXPECT_LE(line()->sizeHint().height(), where.height());
     EXPECT_EQ(line()->focusPolicy(), Qt::NoFocus);
-    // The band ends where the design's window did; the compile rows follow.
-    EXPECT_EQ(child<QWidget>("CompilePanel")->y(), int(std::lround(360 * form.layoutScale())));
+    // The band has at least the room the design's window left below the
+    // group box; the compile rows follow it.
+    const QRect band = child<QWidget>("StatusBand")->geometry();
+    EXPECT_EQ(child<QWidget>("CompilePanel")->y(), band.bottom() + 1);
+    EXPECT_GE(band.bottom() + 1, int(std::lround(360 * form.layoutScale())));
 }
 
 } // namespace

@@ -31,7 +31,8 @@ protected:
 
     QLineEdit* edit() { return picker.lineEdit(); }
 
-    Picker picker{weaponListTexts(), kPickerPrompt};
+    // As the window's weapon pickers are.
+    Picker picker{weaponListTexts(), kPickerPrompt, Picker::Matching::AnyPart};
 };
 
 TEST_F(PickerTest, StartsWithThePromptAndNothingSelected)
@@ -65,8 +66,8 @@ void PrintTo(const Typing& t, std::ostream* os) { *os << t.name; }
 
 class PickerTyping : public PickerTest, public testing::WithParamInterface<Typing> {};
 
-// To the first entry that begins with the typed text, else to the first
-// found inside by it.
+// Matching any part: to the first entry that begins with the typed text,
+// else to the first found inside by it.
 TEST_P(PickerTyping, CompletesTheTypedText)
 {
     typeText(&picker, GetParam().typed);
@@ -102,13 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Typing{"TypedOnPastAnEntryFoundInside", "ak47x", "ak47x", "", -1}),
     [](const testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
 
-// The abilities share no beginning, so their picker completes by beginnings
-// only, as the design has it.
+// The ability pickers match beginnings only, as the design has them.
 class AbilityPickerTyping : public testing::TestWithParam<Typing> {};
 
 TEST_P(AbilityPickerTyping, CompletesOnlyTheBeginningOfAnEntry)
 {
-    Picker abilities(abilityListTexts(), kPickerPrompt);
+    Picker abilities(abilityListTexts(), kPickerPrompt, Picker::Matching::Beginning);
     abilities.show();
     abilities.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&abilities));
@@ -128,9 +128,52 @@ INSTANTIATE_TEST_SUITE_P(
                     Typing{"LatinInside", "clip", "clip", "", -1}),
     [](const testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
 
+// What typing finds is the picker's matching, whatever its list: a list
+// whose entries share no beginning is searched inside where asked, and one
+// whose entries all begin alike only at the beginning where not.
+struct MatchingCase {
+    const char* name;
+    QStringList items;
+    Picker::Matching matching;
+    Typing typing;
+};
+
+void PrintTo(const MatchingCase& c, std::ostream* os) { *os << c.name; }
+
+class PickerMatching : public testing::TestWithParam<MatchingCase> {};
+
+TEST_P(PickerMatching, FindsWhatItsMatchingSays)
+{
+    const MatchingCase& c = GetParam();
+    Picker picker(c.items, kPickerPrompt, c.matching);
+    picker.show();
+    picker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    picker.lineEdit()->selectAll();
+    typeText(&picker, c.typing.typed);
+    EXPECT_EQ(picker.currentText(), c.typing.shown);
+    EXPECT_EQ(picker.lineEdit()->selectedText(), c.typing.highlighted);
+    EXPECT_EQ(picker.currentIndex(), c.typing.selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PickerMatching,
+    testing::Values(
+        MatchingCase{"AbilitiesAnyPartWordInside", abilityListTexts(), Picker::Matching::AnyPart,
+                     {"", "шаги", "Бесшумные шаги", "Бесшумные шаги", 8}},
+        MatchingCase{"AbilitiesAnyPartNumberInside", abilityListTexts(), Picker::Matching::AnyPart,
+                     {"", "16000", "Взять 16000$", "Взять 16000$", 1}},
+        MatchingCase{"AbilitiesAnyPartBeginningFirst", abilityListTexts(), Picker::Matching::AnyPart,
+                     {"", "взять н", "Взять набор гранат", "абор гранат", 2}},
+        MatchingCase{"WeaponsBeginningNothingInside", weaponListTexts(), Picker::Matching::Beginning,
+                     {"", "ak47", "ak47", "", -1}},
+        MatchingCase{"WeaponsBeginningCompletes", weaponListTexts(), Picker::Matching::Beginning,
+                     {"", "weapon_ak", "weapon_ak47", "47", 5}}),
+    [](const testing::TestParamInfo<MatchingCase>& info) { return std::string(info.param.name); });
+
 TEST_F(PickerTest, CompletesCyrillicEntriesIgnoringCase)
 {
-    Picker abilities(abilityListTexts(), kPickerPrompt);
+    Picker abilities(abilityListTexts(), kPickerPrompt, Picker::Matching::Beginning);
     abilities.show();
     abilities.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&abilities));
@@ -353,7 +396,7 @@ TEST_F(PickerTest, ContextMenuUndoesThePickersEdits)
 TEST_F(PickerTest, WheelChangesTheEntryOnlyWithTheFocus)
 {
     QWidget window;
-    Picker inner(weaponListTexts(), kPickerPrompt, &window);
+    Picker inner(weaponListTexts(), kPickerPrompt, Picker::Matching::AnyPart, &window);
     QLineEdit elsewhere(&window);
     // The window holds the whole picker, as wide as its longest entry, so
     // that the wheel turned over it reaches it.

@@ -1,6 +1,7 @@
 #include "plugin_document.h"
 
 #include "design_plugin_source.h"
+#include "failing_io.h"
 #include "files.h"
 #include "plugin_source_reader.h"
 #include "qt_printers.h"
@@ -16,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -61,21 +63,23 @@ struct Scene {
             const std::optional<QString> written =
                 (document.*save)(fields, [this](const QString& offered) { return ask(offered); });
             result = written ? named(*written) : QStringLiteral("nothing");
-        } catch (const SourceFileError&) {
-            result = QStringLiteral("error");
+        } catch (const SourceFileError& error) {
+            result = error.saved() ? QStringLiteral("saved, an old file left behind") : QStringLiteral("error");
         }
     }
 
-    // Each file of the folder: its name, the title of the menu it holds as
-    // the reader takes it, in the design's form or not, and whether it is as
-    // a step wrote it.
+    // Each file of the folder: its name (an old file moved aside by a
+    // replace, named at random, as "moved aside"), the title of the menu it
+    // holds as the reader takes it, in the design's form or not, and whether
+    // it is as a step wrote it.
     QStringList files() const
     {
         QStringList described;
         for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
             const QString file = dir.filePath(name);
             const PluginSourceReading reading = readPluginSource(fileContents(file));
-            QString text = name + QStringLiteral(": ") +
+            const bool movedAside = name.startsWith(QStringLiteral("vipmenu-previous-")) && name.endsWith(QStringLiteral(".bak"));
+            QString text = (movedAside ? QStringLiteral("moved aside") : name) + QStringLiteral(": ") +
                            (reading.definition ? reading.definition->title : QStringLiteral("no plugin"));
             if (reading.definition && reading.form == PluginSourceForm::Design)
                 text += QStringLiteral(", design's form");
@@ -87,7 +91,9 @@ struct Scene {
     }
 
     QTemporaryDir dir;
-    PluginDocument document{MenuDefinition()};
+    // The system's calls, until a step makes some fail.
+    FailingIo io{std::numeric_limits<int>::max(), Fault::Transient};
+    PluginDocument document{MenuDefinition(), io};
     MenuDefinition fields;
     std::deque<std::optional<ChosenName>> answers;
     QStringList offeredNames;
@@ -149,6 +155,16 @@ Step fileOnDisk(const QString& name, const QString& title, Form form = Form::Thi
         QFile file(s.path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush());
         ASSERT_TRUE(file.setFileTime(kWrittenBefore, QFileDevice::FileModificationTime));
+    };
+}
+
+// From here on a save over a file moves the old one aside first, as Windows
+// does, and cannot remove it: the new file is in place all the same.
+Step oldFilesStayAside()
+{
+    return [](Scene& s) {
+        s.io.replaceAsWindowsDoes();
+        s.io.failEveryRemoval();
     };
 }
 
@@ -261,6 +277,18 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"AnotherBareNameAfterAnOpenGetsSma",
                      {fileOnDisk("vip", "V"), open("vip"), saveAs("other")},
                      {{"other.sma: V", "vip: V, untouched"}, {"vip"}, "other.sma", false, false, "other.sma"}},
+        // The save is done; only the old file is left beside it.
+        DocumentCase{"SaveThatLeavesTheOldFileBehindTakesTheFile",
+                     {fileOnDisk("vip.sma", "Old"), edit("A"), oldFilesStayAside(), saveAs("vip")},
+                     {{"vip.sma: A", "moved aside: Old, untouched"}, {""}, "saved, an old file left behind", false,
+                      false, "vip.sma"}},
+        DocumentCase{"CompileAfterASaveThatLeftTheOldFileBehindAsksNoName",
+                     {fileOnDisk("vip.sma", "Old"), edit("A"), oldFilesStayAside(), saveAs("vip"), compile()},
+                     {{"vip.sma: A", "moved aside: Old, untouched"}, {""}, "vip.sma", false, false, "vip.sma"}},
+        DocumentCase{"CompileThatLeavesTheOldFileBehindKeepsTheFile",
+                     {edit("A"), saveAs("vip"), oldFilesStayAside(), edit("B"), compile()},
+                     {{"vip.sma: B", "moved aside: A"}, {""}, "saved, an old file left behind", false, false,
+                      "vip.sma"}},
         DocumentCase{"EditAfterOpen", {fileOnDisk("vip.sma", "V"), open("vip.sma"), edit("W")},
                      {{"vip.sma: V, untouched"}, {}, "no save", true, true, "vip.sma"}},
         // The file holds the fields again: nothing to lose, though the

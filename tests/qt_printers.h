@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -27,5 +28,14 @@ inline void PrintTo(const QStringList& lines, std::ostream* os)
 inline void PrintTo(const QSize& size, std::ostream* os)
 {
     *os << size.width() << 'x' << size.height();
+}
+// Also for a rect put into a failure message with <<.
+inline std::ostream& operator<<(std::ostream& os, const QRect& rect)
+{
+    return os << rect.width() << 'x' << rect.height() << '+' << rect.x() << '+' << rect.y();
+}
+inline void PrintTo(const QRect& rect, std::ostream* os)
+{
+    *os << rect;
 }
 QT_END_NAMESPACE

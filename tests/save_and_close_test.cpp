@@ -263,6 +263,45 @@ TEST_F(SaveAndClose, TheSaveIsToldBesideTheStatusUntilTheNextCreateOrChange)
     EXPECT_EQ(status()->text(), u"Изменено");
 }
 
+// A save over a file that moves the old one aside and cannot remove it (as
+// Windows may) is done: the window takes the file as saved, Compile and the
+// close question save over it unasked, and the error box tells of the old
+// file left behind each time.
+TEST_F(SaveAndClose, ASaveThatLeavesTheOldFileBehindIsASave)
+{
+    MenuDefinition old;
+    old.title = QStringLiteral("Старое");
+    savePluginSource(generatePluginSource(old), path("vip.sma"));
+    io.replaceAsWindowsDoes();
+    io.failEveryRemoval();
+    const auto leftBehindTold = [this] {
+        const QString prefix = QStringLiteral("The file \"%1\" is saved. The previous file \"")
+                                   .arg(QDir::toNativeSeparators(path("vip.sma")));
+        return errorBox.messages.size() == 1 && errorBox.messages.front().startsWith(prefix) &&
+               errorBox.messages.front().contains(QStringLiteral("is left behind"));
+    };
+
+    click("Button3");
+    typeInto("Edit1", "Новое");
+    saveAs("vip.sma");
+    EXPECT_TRUE(leftBehindTold()) << testing::PrintToString(errorBox.messages);
+    EXPECT_EQ(savedTitle("vip.sma"), QStringLiteral("Новое"));
+    EXPECT_EQ(savedLine()->text(), QStringLiteral("Сохранено: vip.sma"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("vip.sma — [Counter-Strike 1.6]Korrindel"));
+    EXPECT_EQ(status()->text(), QStringLiteral("Создано"));
+
+    errorBox.messages.clear();
+    typeInto("Edit1", "Новее");
+    EXPECT_EQ(form.saveForCompile(), std::optional(path("vip.sma")));
+    EXPECT_TRUE(leftBehindTold()) << testing::PrintToString(errorBox.messages);
+    EXPECT_EQ(savedTitle("vip.sma"), QStringLiteral("Новее"));
+    EXPECT_EQ(saveDialog.offered.size(), 1u);
+
+    // Nothing is lost: closing asks nothing.
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(saveChangesBox.questions.empty());
+}
+
 // A name too long for the room loses its middle; a screen reader reads it
 // whole.
 TEST_F(SaveAndClose, ALongNameIsShortenedInTheMiddleAndReadWhole)

@@ -62,6 +62,17 @@ public:
     }
 };
 
+// The label's text takes no more room than the label has, wrapped where the
+// label wraps.
+void expectWhole(const QLabel* label)
+{
+    const int flags = Qt::AlignLeft | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed =
+        label->fontMetrics().boundingRect(QRect(QPoint(), QSize(label->width(), QWIDGETSIZE_MAX)), flags, label->text());
+    EXPECT_LE(needed.width(), label->width()) << label->objectName().toStdString();
+    EXPECT_LE(needed.height(), label->height()) << label->objectName().toStdString();
+}
+
 struct WarningCase {
     const char* name;
     std::function<void(WarningsLine&)> make;
@@ -207,11 +218,94 @@ TEST_F(WarningsLine, SaysHowManyMoreAndTakesASecondLineWithoutGrowingTheWindow)
         // Whole where it stands, not cut by the band that holds it.
         EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry())) << label->objectName().toStdString();
         EXPECT_LE(label->sizeHint().width(), label->width());
+        expectWhole(label);
     }
     EXPECT_EQ(form.size(), size);
-    // The band ends where the design's window did; the compile rows follow.
-    EXPECT_EQ(child<QWidget>("CompilePanel")->y(), int(std::lround(360 * form.layoutScale())));
+    // The band has at least the room the design's window left below the
+    // group box; the compile rows follow it.
+    const QRect band = child<QWidget>("StatusBand")->geometry();
+    EXPECT_EQ(child<QWidget>("CompilePanel")->y(), band.bottom() + 1);
+    EXPECT_GE(band.bottom() + 1, int(std::lround(360 * form.layoutScale())));
 }
+
+// The first warning of a menu where every field has all the warnings it
+// can have, so that "и ещё N" is as long as it gets.
+struct LongWarning {
+    const char* name;
+    // Entry 1's label, ability, round count and weapon, or the title, which
+    // give the first warning.
+    QString title;
+    QString label;
+    QString ability;
+    QString rounds;
+    QString weapon;
+    QString shown;
+};
+
+void PrintTo(const LongWarning& c, std::ostream* os) { *os << c.name; }
+
+// A title or label beyond what the client draws of a run, with a byte 0xFF.
+const QString kWorstText = QString(80, u'a') + QStringLiteral("^255");
+
+class LongWarnings : public WarningsLine, public testing::WithParamInterface<LongWarning> {};
+
+// Shown whole, wrapped below the size line where it must be, inside the
+// band left of its buttons, over no other control.
+TEST_P(LongWarnings, IsShownWholeInsideTheWindowOverNoOtherControl)
+{
+    const LongWarning& c = GetParam();
+    for (int n = 2; n <= kEntryCount; ++n) {
+        paste(QStringLiteral("pn%1").arg(n), kWorstText);
+        paste(QStringLiteral("ComboBox%1").arg(n), QStringLiteral("Взять 16000$"));
+        paste(QStringLiteral("SpinEdit%1").arg(n), QStringLiteral("abc"));
+        paste(QStringLiteral("or%1").arg(n), QStringLiteral("my_gun"));
+    }
+    paste("Edit1", c.title);
+    paste("pn1", c.label);
+    paste("ComboBox1", c.ability);
+    paste("SpinEdit1", c.rounds);
+    paste("or1", c.weapon);
+    ASSERT_EQ(line()->text(), c.shown);
+    ASSERT_TRUE(line()->isVisible());
+
+    const QRect where = onForm(line());
+    expectWhole(line());
+    EXPECT_TRUE(form.rect().contains(where)) << where;
+    EXPECT_TRUE(line()->parentWidget()->rect().contains(line()->geometry())) << line()->geometry();
+    for (const char* other : {"GroupBox1", "Label6", "SettingsButton", "PreviewButton", "Button5", "CompilePanel"})
+        EXPECT_FALSE(where.intersects(onForm(child<QWidget>(other)))) << other << " " << where;
+}
+
+const QString kFine = QStringLiteral("Меню");
+
+INSTANTIATE_TEST_SUITE_P(
+    Longest, LongWarnings,
+    testing::Values(
+        LongWarning{"TitleCutAndByteFF", kWorstText, kWorstText, "Взять 16000$", "abc", "my_gun",
+                    "Название меню: в игре видны первые 79 букв (и ещё 37)"},
+        LongWarning{"TitleByteFF", "Меню^255", kWorstText, "Взять 16000$", "abc", "my_gun",
+                    "Название меню: знак с кодом 255 скроет в игре часть меню (и ещё 36)"},
+        LongWarning{"LabelCut", kFine, kWorstText, "Взять 16000$", "abc", "my_gun",
+                    "Пункт 1: в игре видны первые 79 букв (и ещё 35)"},
+        LongWarning{"NegativeFloat", kFine, "Пункт 1", "Взять 16000$", "-1.5", "my_gun",
+                    "Пункт 1 после первого выбора закроется навсегда, компилятор предупредит (и ещё 33)"},
+        LongWarning{"LatinWord", kFine, "Пункт 1", "Взять 16000$", "abc", "my_gun",
+                    "Плагин, скорее всего, не скомпилируется: в раундах пункта 1 не число (и ещё 33)"},
+        LongWarning{"NotAWholeNumber", kFine, "Пункт 1", "Взять 16000$", "-", "my_gun",
+                    "Раунды пункта 1 не целое число: плагин может не скомпилироваться (и ещё 33)"},
+        LongWarning{"FloatOfABillion", kFine, "Пункт 1", "Взять 16000$", "1.5", "my_gun",
+                    "Пункт 1 закроется примерно на миллиард раундов, компилятор предупредит (и ещё 33)"},
+        LongWarning{"LargeFloat", kFine, "Пункт 1", "Взять 16000$", "1.0e38", "my_gun",
+                    "Пункт 1 закроется на 2123789977 раундов, компилятор предупредит (и ещё 33)"},
+        LongWarning{"LargestComma", kFine, "Пункт 1", "Взять 16000$", "2147483647,5", "my_gun",
+                    "Пункт 1 закроется на 2147483647 раундов, компилятор предупредит (и ещё 33)"},
+        LongWarning{"AbilityOutsideTheList", kFine, "Пункт 1", "Гв", "0", "my_gun",
+                    "Возможность пункта 1 не из списка и не попадёт в плагин (и ещё 33)"},
+        LongWarning{"WeaponOutsideTheList", kFine, "Пункт 1", "Выберите", "0", "my_gun",
+                    "Оружие пункта 1 не из списка и не попадёт в плагин (и ещё 32)"},
+        LongWarning{"LabelByteFF", kFine, "Пункт 1^255", "Взять 16000$", "abc", "my_gun",
+                    "Пункт 1: знак с кодом 255 скроет в игре часть меню (и ещё 34)"}),
+    [](const testing::TestParamInfo<LongWarning>& info) { return std::string(info.param.name); });
 
 // Warnings never stop anything, and the plugin gets the texts as typed.
 TEST_F(WarningsLine, CreateAndSaveStayAvailableAndTakeTheTextsAsTyped)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "failing_io.h"
 #include "unit1.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <deque>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -145,11 +147,13 @@ inline QLineEdit* editOf(QWidget* field)
     return field->findChild<QLineEdit*>();
 }
 
-// A shown, active window whose dialogs the test answers.
+// A shown, active window whose dialogs the test answers, and whose files go
+// through the system's calls until the test makes some fail (`io`).
 class WindowTest : public testing::Test {
 protected:
     WindowTest()
-        : form(TForm1Dialogs{saveDialog, errorBox, openDialog, questionBox, settingsDialog, folderDialog, saveChangesBox})
+        : form(TForm1Dialogs{saveDialog, errorBox, openDialog, questionBox, settingsDialog, folderDialog, saveChangesBox},
+               io)
     {
         form.show();
         form.activateWindow();
@@ -200,5 +204,6 @@ protected:
     FakeSettingsDialog settingsDialog;
     FakeFolderDialog folderDialog;
     FakeSaveChangesBox saveChangesBox;
+    FailingIo io{std::numeric_limits<int>::max(), Fault::Transient};
     TForm1 form;
 };

@@ -595,6 +595,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Undoing a completion takes the entry back with it, redoing brings it
 // again, and Create takes the entry the picker is left on.
+// A weapon is found by any part of its name; an ability, as the design
+// completes it, by its beginning only.
+TEST_F(WindowTest, WeaponPickersFindAnyPartAndAbilityPickersTheBeginning)
+{
+    for (int n = 1; n <= kEntryCount; ++n) {
+        typeInto(QStringLiteral("or%1").arg(n), "ak47");
+        EXPECT_EQ(child<Picker>(QStringLiteral("or%1").arg(n))->currentText(), QStringLiteral("weapon_ak47")) << n;
+        typeInto(QStringLiteral("ComboBox%1").arg(n), "шаги");
+        EXPECT_EQ(child<Picker>(QStringLiteral("ComboBox%1").arg(n))->currentText(), QStringLiteral("шаги")) << n;
+        typeInto(QStringLiteral("ComboBox%1").arg(n), "бес");
+        EXPECT_EQ(child<Picker>(QStringLiteral("ComboBox%1").arg(n))->currentText(), QStringLiteral("Бесшумные шаги"))
+            << n;
+    }
+}
+
 TEST_F(WindowTest, PickerUndoAndRedoReachWhatCreateTakes)
 {
     typeInto("or2", "weapon_a");

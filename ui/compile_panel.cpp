@@ -78,6 +78,13 @@ private:
     QString tail_;
 };
 
+// What a result line goes on with to tell of files left behind, as the
+// save's error box does: the file message's sentences, after a period.
+QString leftBehindSentences(const QString& leftBehind)
+{
+    return leftBehind.isEmpty() ? QString() : QStringLiteral(". ") + leftBehind;
+}
+
 QAccessibleInterface* panelFactory(const QString& key, QObject* object)
 {
     if (key == QLatin1String(CompilePanel::staticMetaObject.className()) && object && object->isWidgetType())
@@ -90,14 +97,14 @@ QAccessibleInterface* panelFactory(const QString& key, QObject* object)
 } // namespace
 
 CompilePanel::CompilePanel(FolderDialog& folderDialog, Announcer* announcer,
-                           std::function<std::optional<QString>()> savePlugin, QWidget* parent)
-    : QWidget(parent), folderDialog_(folderDialog), announcer_(announcer), savePlugin_(std::move(savePlugin))
+                           std::function<std::optional<QString>()> savePlugin, WriterIo& io, QWidget* parent)
+    : QWidget(parent), folderDialog_(folderDialog), announcer_(announcer), savePlugin_(std::move(savePlugin)), io_(io)
 {
     static const bool accessible = (QAccessible::installFactory(panelFactory), true);
     Q_UNUSED(accessible);
     setObjectName(QStringLiteral("CompilePanel"));
     setAccessibleName(QStringLiteral("Компиляция в AMX Mod X"));
-    compiler_ = new AmxxCompiler(this);
+    compiler_ = new AmxxCompiler(io_, this);
     connect(compiler_, &AmxxCompiler::compiled, this, &CompilePanel::showCompiled);
     createControls();
 
@@ -279,7 +286,9 @@ void CompilePanel::showFolder(bool tell)
         label->setParts(shown(chosen_),
                         QStringLiteral(" — ") + (folderRefused_ ? QStringLiteral("не подходит") : folderState_));
     folderLabel_->setToolTip(whole);
-    folderLabel_->setAccessibleName(QStringLiteral("AMX Mod X: ") + whole);
+    // After the row's own label, "AMX Mod X:", which a screen reader reads
+    // with it as one line.
+    folderLabel_->setAccessibleName(whole);
     setTextColour(folderLabel_, folderRefused_ ? kBadColour : palette().color(QPalette::WindowText));
     if (folderRefused_) {
         showResult(QStringLiteral("Папка AMX Mod X не подходит: ") + folderState_, false, {}, tell);
@@ -380,9 +389,10 @@ void CompilePanel::showCompiled(const AmxxCompileOutcome& result)
             result.version.isEmpty() ? QStringLiteral("версия компилятора не названа") : result.version;
         const auto line = [&](const QString& amxx, const QString& sma) {
             return QStringLiteral("Скомпилировано: %1, %2 байт, %3, из %4")
-                .arg(amxx)
-                .arg(result.amxxBytes)
-                .arg(version, sma);
+                       .arg(amxx)
+                       .arg(result.amxxBytes)
+                       .arg(version, sma) +
+                   leftBehindSentences(result.leftBehind);
         };
         showResult(line(shown(result.amxxPath), shown(result.smaPath)), true,
                    line(QFileInfo(result.amxxPath).fileName(), QFileInfo(result.smaPath).fileName()));
@@ -408,13 +418,15 @@ void CompilePanel::install()
         return;
     }
     try {
-        const PluginInstall done = installPlugin(built_, usedFolder_.server);
+        const PluginInstall done = installPlugin(built_, usedFolder_.server, io_);
         const QString name = QFileInfo(built_).fileName();
         const QString listed = done.alreadyListed
                                    ? QStringLiteral("в configs/plugins.ini %1 уже есть").arg(name)
                                    : QStringLiteral("в configs/plugins.ini добавлена строка %1").arg(name);
-        showResult(QStringLiteral("Установлено: %1; %2").arg(shown(done.pluginPath), listed), true,
-                   QStringLiteral("Установлено: plugins/%1; %2").arg(name, listed));
+        // The files left behind are told by their whole paths, to be found.
+        const QString left = leftBehindSentences(done.leftBehind);
+        showResult(QStringLiteral("Установлено: %1; %2").arg(shown(done.pluginPath), listed) + left, true,
+                   QStringLiteral("Установлено: plugins/%1; %2").arg(name, listed) + left);
     } catch (const SourceFileError& error) {
         showResult(QStringLiteral("Не установлено: %1").arg(error.message()), false);
     }

@@ -14,14 +14,16 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QShortcut;
+class WriterIo;
 
 // The rows below the window's band: the admin's AMX Mod X folder
 // (AmxxFolderLabel with the version its compiler reports, AmxxFolderButton
 // to choose it), CompileButton (also F9 and Ctrl+B; "Отменить" while the
 // compiler runs, as Escape then), InstallButton once a plugin is built for
 // a server's addons/amxmodx, the result line CompileResult, told to a
-// screen reader as Create's status is, and the compiler's own lines in full
-// in CompilerOutput.
+// screen reader as Create's status is, which also names an old file that a
+// build or an install put in place all the same but left behind, and the
+// compiler's own lines in full in CompilerOutput.
 //
 // The folder chosen is the program's one stored setting (QSettings, key
 // kAmxxFolderKey). A plugin saved in an …/addons/amxmodx/scripting/ folder
@@ -34,9 +36,10 @@ public:
 
     // `savePlugin` makes the plugin the window shows and saves it, and
     // returns its path; nothing when it was not saved (the admin cancelled,
-    // or the error is shown). `announcer` is the window's.
+    // or the error is shown). `announcer` is the window's. The .amxx built
+    // and the installed files are put in place through `io` (not owned).
     CompilePanel(FolderDialog& folderDialog, Announcer* announcer,
-                 std::function<std::optional<QString>()> savePlugin, QWidget* parent);
+                 std::function<std::optional<QString>()> savePlugin, WriterIo& io, QWidget* parent);
     ~CompilePanel() override;
 
     // Saves the plugin and starts its compiler; while it runs, cancels it.
@@ -93,6 +96,7 @@ private:
     FolderDialog& folderDialog_;
     Announcer* announcer_;
     std::function<std::optional<QString>()> savePlugin_;
+    WriterIo& io_;
     AmxxCompiler* compiler_ = nullptr;
     AmxxCompiler* versionReader_ = nullptr;
 

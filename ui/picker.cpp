@@ -114,8 +114,8 @@ private:
     bool pushed_ = true;
 };
 
-Picker::Picker(const QStringList& items, QStringView prompt, QWidget* parent)
-    : QComboBox(parent), history_(new QUndoStack(this))
+Picker::Picker(const QStringList& items, QStringView prompt, Matching matching, QWidget* parent)
+    : QComboBox(parent), history_(new QUndoStack(this)), matching_(matching)
 {
     installPickerAccessibility();
     // Completion is this class's own: Qt's inline completer keeps the typed
@@ -294,7 +294,7 @@ void Picker::completeTyped(const State& typed)
 
 int Picker::entryContaining(const QString& typed) const
 {
-    if (sharedBeginning_ == 0)
+    if (matching_ == Matching::Beginning)
         return -1;
     int containing = -1;
     for (int i = 0; i < count(); ++i) {

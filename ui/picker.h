@@ -11,16 +11,16 @@ class QUndoStack;
 // with another, so a text cut short by Backspace selects none. Typed text
 // never becomes a new list entry.
 //
-// A list whose entries all begin alike (the weapon entity names' "weapon_")
-// is searched inside its entries too, as that beginning tells none apart:
-// when no entry begins with the typed text, it completes to the first entry
-// whose rest after the shared beginning begins with it, else to the first
-// whose rest contains it ("ak47", "m3"). The whole entry is then shown and
-// highlighted, and typing on searches again with the typed text one longer;
-// Backspace or Delete takes the completion back, leaving the typed text with
-// nothing selected; moving the caret keeps the entry's text, to be edited as
-// any text. A list with no shared beginning (the abilities) completes by
-// beginnings only.
+// A picker that matches any part (Matching::AnyPart) searches inside its
+// entries too: when no entry begins with the typed text, it completes to the
+// first entry whose rest after the beginning all entries share (the weapon
+// entity names' "weapon_", which tells none apart; none where they share
+// none) begins with it, else to the first whose rest contains it ("ak47",
+// "m3"). The whole entry is then shown and highlighted, and typing on
+// searches again with the typed text one longer; Backspace or Delete takes
+// the completion back, leaving the typed text with nothing selected; moving
+// the caret keeps the entry's text, to be edited as any text. One that
+// matches beginnings (Matching::Beginning) completes by beginnings only.
 //
 // The completed text takes the entry's own spelling, typed part included:
 // the text is what gets generated, and weapon entity names are
@@ -33,7 +33,15 @@ class Picker : public QComboBox {
     Q_OBJECT
 
 public:
-    Picker(const QStringList& items, QStringView prompt, QWidget* parent = nullptr);
+    // What typing finds.
+    enum class Matching {
+        // The first entry that begins with the typed text.
+        Beginning,
+        // That, else the first entry found inside by it.
+        AnyPart,
+    };
+
+    Picker(const QStringList& items, QStringView prompt, Matching matching, QWidget* parent = nullptr);
 
     // Shows `text` with the entry it spells selected, as one edit that undo
     // takes back.
@@ -77,8 +85,9 @@ private:
     // (to the entry's text, or empty for none), and that clears the edit's
     // own undo history; so the picker keeps its own.
     QUndoStack* history_;
+    Matching matching_;
     // The length of the entries' shared beginning, letter case ignored; 0
-    // when they share none, and then only beginnings are completed.
+    // when they share none. A search inside an entry skips it.
     qsizetype sharedBeginning_ = 0;
     // State::sought of what is shown.
     QString sought_;

@@ -45,6 +45,8 @@ StatusBand::StatusBand(const std::array<WarnedEntry, kEntryCount>& fields, Annou
     Label6->setObjectName(QStringLiteral("Label6"));
     Label7 = new QLabel(this);
     Label7->setObjectName(QStringLiteral("Label7"));
+    Label7->setWordWrap(true);
+    Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextColour(Label7, kBadColour);
     Label7->hide();
     describeTimer_ = new QTimer(this);
@@ -68,9 +70,11 @@ QString StatusBand::warnings() const
     return Label7->isHidden() ? QString() : Label7->text();
 }
 
-int StatusBand::twoLinesHeight() const
+int StatusBand::linesHeight() const
 {
-    return 2 * Label6->fontMetrics().height();
+    // As a wrapped label measures its lines.
+    const QString lines = QStringList(kWarningLines, QStringLiteral("x")).join(u'\n');
+    return Label6->fontMetrics().height() + Label7->fontMetrics().boundingRect(QRect(), Qt::AlignLeft, lines).height();
 }
 
 // Counted afresh on every change: the count reads each text once and
@@ -145,7 +149,6 @@ void StatusBand::showWarnings(const MenuDefinition& definition)
             line += QStringLiteral(" (и ещё %1)").arg(warnings.size() - 1);
         if (Label7->text() != line)
             Label7->setText(line);
-        Label7->adjustSize();
         Label7->show();
     }
 }
@@ -178,13 +181,16 @@ void StatusBand::placeLines()
         Label6->move(0, (height() - Label6->height()) / 2);
         return;
     }
-    if (Label6->width() + gap_ + Label7->width() <= width()) {
-        const int top = (height() - std::max(Label6->height(), Label7->height())) / 2;
+    // A wrapped label's size hint is no measure of its one line.
+    const int beside = width() - Label6->width() - gap_;
+    if (beside > 0 && Label7->heightForWidth(beside) <= Label6->height()) {
+        const int top = (height() - Label6->height()) / 2;
         Label6->move(0, top);
-        Label7->move(Label6->width() + gap_, top);
+        Label7->setGeometry(Label6->width() + gap_, top, beside, Label6->height());
         return;
     }
-    const int top = (height() - Label6->height() - Label7->height()) / 2;
+    const int below = Label7->heightForWidth(width());
+    const int top = std::max(0, (height() - Label6->height() - below) / 2);
     Label6->move(0, top);
-    Label7->move(0, top + Label6->height());
+    Label7->setGeometry(0, top + Label6->height(), width(), below);
 }

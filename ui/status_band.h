@@ -30,8 +30,10 @@ struct WarnedEntry {
 // Label7, the first thing that will not work in the game as the window shows
 // it (menuWarnings), with "и ещё N" when there are more, hidden while there
 // is none. The size comes first and the warning after it on the same line
-// where both fit in the band's width, else on a second line; both centred in
-// its height. A field a warning concerns shows its text red and is described
+// where both fit in the band's width; else the warning stands below the size,
+// wrapped at the band's width onto as many as kWarningLines lines, which the
+// band is made tall enough for (linesHeight). The lines are centred in the
+// band's height. A field a warning concerns shows its text red and is described
 // with the sentence until it is mended, and a screen reader is told each
 // sentence as it appears or changes (the window's Announcer).
 class StatusBand : public QWidget {
@@ -52,8 +54,14 @@ public:
     void describeFields();
     // The warnings line as shown; empty while it is hidden.
     QString warnings() const;
-    // The height the two lines take one under the other.
-    int twoLinesHeight() const;
+    // The lines the longest warning takes, wrapped below the size line at
+    // the band's width: the longest sentences of menuWarnings, with "и ещё
+    // 33", measure about 1.3 times the band's width, in Tahoma and in the
+    // wider fonts that scale the whole layout alike.
+    static constexpr int kWarningLines = 2;
+    // The height the size line and a warning of kWarningLines lines under it
+    // take.
+    int linesHeight() const;
 
 signals:
     // The fields' descriptions are those of the warnings shown.

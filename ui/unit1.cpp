@@ -3,6 +3,7 @@
 #include "announcer.h"
 #include "compile_panel.h"
 #include "enter_clicks.h"
+#include "file_messages.h"
 #include "form_accessible.h"
 #include "line_edit_accessible.h"
 #include "menu_preview.h"
@@ -12,6 +13,7 @@
 #include "select_on_entry.h"
 #include "status_band.h"
 #include "text_colours.h"
+#include "writer_io.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -133,10 +135,12 @@ QString numbered(const char* name, int index)
 
 } // namespace
 
-TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
+TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent) : TForm1(dialogs, systemWriterIo(), parent) {}
+
+TForm1::TForm1(TForm1Dialogs dialogs, WriterIo& io, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      dialogs_(dialogs)
+      dialogs_(dialogs), io_(io)
 {
     installFormAccessibility();
     installLineEditAccessibility();
@@ -164,7 +168,7 @@ TForm1::TForm1(TForm1Dialogs dialogs, QWidget* parent)
     setTabOrder();
     connectLiveUpdates();
     acceptPluginDrops();
-    document_ = PluginDocument(menuDefinition());
+    document_ = PluginDocument(menuDefinition(), io_);
 
     Edit1->setFocus();
     Edit1->selectAll();
@@ -197,9 +201,11 @@ void TForm1::createControls()
     for (int i = 0; i < kEntryCount; ++i) {
         pn[i] = unlimitedEdit(freshEntries[i].label, GroupBox1);
         pn[i]->setObjectName(numbered("pn", i));
-        ComboBox[i] = new Picker(abilities, kPickerPrompt, GroupBox1);
+        // The design completes an ability by its beginning; a weapon is
+        // known by the part of its name after "weapon_".
+        ComboBox[i] = new Picker(abilities, kPickerPrompt, Picker::Matching::Beginning, GroupBox1);
         ComboBox[i]->setObjectName(numbered("ComboBox", i));
-        or_[i] = new Picker(weapons, kPickerPrompt, GroupBox1);
+        or_[i] = new Picker(weapons, kPickerPrompt, Picker::Matching::AnyPart, GroupBox1);
         or_[i]->setObjectName(numbered("or", i));
         SpinEdit[i] = new RoundSpinEdit(GroupBox1);
         SpinEdit[i]->setObjectName(numbered("SpinEdit", i));
@@ -364,10 +370,9 @@ void TForm1::createStatusBand()
     band_ = new StatusBand(fields, announcer_, px(kMenuLinesGap), this);
     connect(band_, &StatusBand::described, this, &TForm1::describeStatus);
 
-    // Room for both lines, one under the other, as when the warning does not
-    // fit beside the size.
+    // Room for the size line and the longest warning wrapped below it.
     const int bandTop = px(kGroupBox.top + kGroupBox.height);
-    const int linesHeight = std::max(band_->twoLinesHeight(), PreviewButton->height());
+    const int linesHeight = std::max(band_->linesHeight(), PreviewButton->height());
     if (linesHeight + 2 * px(kMenuBytesMargin) > height() - bandTop)
         setFixedSize(width(), bandTop + linesHeight + 2 * px(kMenuBytesMargin));
 }
@@ -582,16 +587,29 @@ bool TForm1::save(SaveOperation operation)
     const bool creates = document_.differs(menuDefinition());
     if (creates)
         create();
-    const std::optional<QString> path = (document_.*operation)(menuDefinition(), nameQuestion());
-    if (path)
-        showSaved(*path);
+    const DocumentSave saved = saveDocument(operation);
+    if (saved.path)
+        showSaved(*saved.path);
     // The focus stays where it was, so a screen reader would not read the
     // new status unasked.
     if (creates)
         announcer_->announce(Button3->accessibleDescription());
-    else if (path)
+    else if (saved.path)
         announcer_->announce(SavedLabel->text() + u'.');
-    return path.has_value();
+    if (!saved.leftBehind.isEmpty())
+        dialogs_.errorBox.show(this, saved.leftBehind);
+    return saved.path.has_value();
+}
+
+TForm1::DocumentSave TForm1::saveDocument(SaveOperation operation)
+{
+    try {
+        return {(document_.*operation)(menuDefinition(), nameQuestion()), {}};
+    } catch (const SourceFileError& error) {
+        if (!error.saved())
+            throw;
+        return {document_.currentFile(), error.message()};
+    }
 }
 
 NameQuestion TForm1::nameQuestion()
@@ -630,7 +648,8 @@ void TForm1::showFile()
 // Below the band; the window grows by its height.
 void TForm1::createCompilePanel()
 {
-    compilePanel_ = new CompilePanel(dialogs_.folderDialog, announcer_, [this] { return saveForCompile(); }, this);
+    compilePanel_ =
+        new CompilePanel(dialogs_.folderDialog, announcer_, [this] { return saveForCompile(); }, io_, this);
     const int top = height();
     const int height = compilePanel_->sizeHint().height();
     // Level with the size line above it, and with Open's right edge.
@@ -651,9 +670,12 @@ std::optional<QString> TForm1::saveForCompile()
         // Untold: the compile's own line follows.
         if (document_.differs(menuDefinition()))
             create();
-        saved = document_.save(menuDefinition(), nameQuestion());
+        const DocumentSave done = saveDocument(&PluginDocument::save);
+        saved = done.path;
         if (saved)
             showSaved(*saved);
+        if (!done.leftBehind.isEmpty())
+            dialogs_.errorBox.show(this, done.leftBehind);
     });
     return saved;
 }

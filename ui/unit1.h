@@ -21,6 +21,7 @@ class QPushButton;
 class QShortcut;
 class RoundSpinEdit;
 class StatusBand;
+class WriterIo;
 
 // The dialogs the window opens; not owned, and Qt's own unless given.
 struct TForm1Dialogs {
@@ -55,6 +56,9 @@ class TForm1 : public QWidget {
 
 public:
     explicit TForm1(TForm1Dialogs dialogs = {}, QWidget* parent = nullptr);
+    // Saves, compiles and installs through `io` (not owned), the system's in
+    // the other constructor; tests use it to make a system call fail.
+    TForm1(TForm1Dialogs dialogs, WriterIo& io, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Create: generate the plugin from the fields as they are now.
@@ -89,7 +93,8 @@ public:
 
     // Compile: runs Create, saves over the file saved last (asking for a name
     // when there is none) and returns its path, or nothing when it was not
-    // saved; an error is shown in the error box.
+    // saved; an error is shown in the error box, as is an old file that a
+    // save, done all the same, left behind.
     std::optional<QString> saveForCompile();
     CompilePanel* compilePanel() const { return compilePanel_; }
 
@@ -154,6 +159,15 @@ private:
     // reader hears the status where the save created the plugin, and the
     // save.
     bool save(SaveOperation operation);
+    // What a save of the document wrote: the path, nothing when the admin
+    // cancelled; and for a save that is done with an old file left behind
+    // (SourceFileError::saved()), which is a save all the same, the message
+    // that tells of that file.
+    struct DocumentSave {
+        std::optional<QString> path;
+        QString leftBehind;
+    };
+    DocumentSave saveDocument(SaveOperation operation);
     NameQuestion nameQuestion();
     // Whether the window may close: nothing would be lost, or the admin
     // said to lose it, or the save asked for went through.
@@ -185,6 +199,7 @@ private:
     PluginDocument document_{MenuDefinition()};
 
     TForm1Dialogs dialogs_;
+    WriterIo& io_;
     double scale_ = 1.0;
     MenuPreview* preview_ = nullptr;
     CompilePanel* compilePanel_ = nullptr;
