@@ -78,9 +78,11 @@ install_missing() {
     fi
 }
 
-# build [TARGET]: the whole tree, or only TARGET and what it needs.
+# build [TARGET]: the whole tree, or only TARGET and what it needs. The
+# benchmarks are built too, so that a change that breaks them shows here;
+# their figures mean something only in bench/run's Release build.
 build() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIPMENU_BUILD_BENCH=ON
     cmake --build build --parallel "$(nproc)" ${1:+--target "$1"}
 }
 
