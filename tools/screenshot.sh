@@ -43,9 +43,7 @@ key Tab; text "5"                        # SpinEdit2
 key Tab; text "2"                        # SpinEdit3
 for _ in 1 2 3 4 5 6; do key Tab; done
 key Tab; text "weapon_d"                 # or1 completes to weapon_deagle
-key Tab; key Tab; text "weapon_h"        # or3: no such entry, stays as typed
-key BackSpace; key BackSpace; key BackSpace; key BackSpace; key BackSpace; key BackSpace; key BackSpace; key BackSpace
-text "weapon_aw"
+key Tab; key Tab; text "awp"             # or3: any part of a name completes, to weapon_awp
 for _ in 1 2 3 4 5 6 7; do key Tab; done
 key space                                # Button3: Create
 sleep 0.5
@@ -66,7 +64,11 @@ echo "wrote docs/screenshot-preview.png"
 # configuration folder of this run's own); F9 saves the plugin into its
 # scripting folder and compiles it there. docs/screenshot-compile.png.
 if [ -n "${AMXX_BUILD:-}" ] && [ -x "$AMXX_BUILD/1.10/amxxpc" ]; then
-    kill "$app" 2>/dev/null || true
+    # Gone before the next starts, or the search below finds its window.
+    # SIGKILL: a SIGTERM closes the window as its close button does, and the
+    # changed fields would have it ask whether to save them.
+    kill -KILL "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
     server=$(mktemp -d)
     config=$(mktemp -d)
     trap 'kill "$app" "$xvfb" 2>/dev/null || true; rm -rf "$server" "$config"' EXIT
