@@ -466,4 +466,35 @@ TEST_F(PluginSettingsWindow, RulesGoIntoThePluginAndComeBackWithIt)
     EXPECT_EQ(settingsDialog.started.back(), expected.settings);
 }
 
+// The bonuses and the tag go into the plugin Create writes, and the window
+// opens the saved plugin with every one of them, a warning of one that will
+// not work as set in the warnings line.
+TEST_F(PluginSettingsWindow, BonusesGoIntoThePluginAndComeBackWithIt)
+{
+    MenuDefinition expected;
+    expected.settings = everyBonusDefinition().settings;
+    expected.settings.spawnHealth = {300, 1};
+    settingsDialog.answers.push_back(expected.settings);
+    click("SettingsButton");
+    EXPECT_EQ(child<QLabel>("Label7")->text(), u"Бонус при появлении «здоровье»: 300 больше 255, плагин даст 255");
+    // The plugin writes 255, and opens with it.
+    MenuDefinition written = expected;
+    written.settings.spawnHealth.amount = 255;
+    click("Button3");
+    EXPECT_EQ(form.sourceBuffer(), generatePluginSource(written));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vip.sma"));
+    saveDialog.answers.push_back(SaveChoice{path, 1});
+    click("Button4");
+    settingsDialog.answers.push_back(PluginSettings());
+    click("SettingsButton");
+    questionBox.answers.push_back(true);
+    openDialog.answers.push_back(path);
+    click("Button5");
+    settingsDialog.answers.push_back(std::nullopt);
+    click("SettingsButton");
+    EXPECT_EQ(settingsDialog.started.back(), written.settings);
+}
+
 } // namespace
