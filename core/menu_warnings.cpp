@@ -4,6 +4,7 @@
 #include "pawn_text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -143,5 +144,56 @@ QList<MenuWarning> menuWarnings(const MenuDefinition& definition, const PickerTe
                                  .arg(n)
                                  .arg(rules.fromRound)});
     }
+    for (QString& sentence : bonusWarnings(definition.settings))
+        warnings.append({0, MenuWarning::Field::Settings, std::move(sentence)});
     return warnings;
+}
+
+QStringList bonusWarnings(const PluginSettings& settings)
+{
+    QStringList sentences;
+    const auto spawn = [&](const SpawnBonus& bonus, QStringView name, std::optional<BonusBounds> bounds) {
+        if (bonus.amount <= 0)
+            return;
+        if (bounds && bonus.amount > bounds->most)
+            sentences.append(QStringLiteral("Бонус при появлении «%1»: %2 больше %3, плагин даст %3")
+                                 .arg(name)
+                                 .arg(bonus.amount)
+                                 .arg(bounds->most));
+        if (bonus.fromRound > kMostRoundsOfAYear)
+            sentences.append(QStringLiteral("Бонус при появлении «%1» не будет дан: раунд %2 наступит не раньше, "
+                                            "чем через год на одной карте")
+                                 .arg(name)
+                                 .arg(bonus.fromRound));
+    };
+    spawn(settings.spawnArmor, u"броня", kArmorBounds);
+    spawn(settings.spawnHealth, u"здоровье", kHealthBounds);
+    spawn(settings.spawnGrenades, u"гранаты", std::nullopt);
+    spawn(settings.spawnMoney, u"деньги", kMoneyBounds);
+    const KillBonus& kill = settings.kill;
+    const auto over = [&](int amount, BonusBounds bounds, QStringView name) {
+        if (amount > bounds.most)
+            sentences.append(
+                QStringLiteral("Бонус «%1»: %2 больше %3, плагин даст %3").arg(name).arg(amount).arg(bounds.most));
+    };
+    if (paysForKills(settings)) {
+        over(kill.money, kKillMoneyBounds, u"деньги за убийство");
+        over(kill.headshotMoney, kKillMoneyBounds, u"деньги за убийство в голову");
+    }
+    if (healsForKills(settings)) {
+        over(kill.health, kKillHealthBounds, u"здоровье за убийство");
+        over(kill.headshotHealth, kKillHealthBounds, u"здоровье за убийство в голову");
+        over(kill.healthCap, kHealthBounds, u"здоровье за убийство, не больше");
+    }
+    // A headshot pays in the kill's place, so a smaller headshot amount
+    // pays a headshot less than a plain kill.
+    if (paysForKills(settings) && kill.headshotMoney < kill.money)
+        sentences.append(QStringLiteral("За убийство в голову денег меньше, чем за обычное: %1$ вместо %2$")
+                             .arg(std::max(0, kill.headshotMoney))
+                             .arg(kill.money));
+    if (healsForKills(settings) && kill.headshotHealth < kill.health)
+        sentences.append(QStringLiteral("За убийство в голову здоровья меньше, чем за обычное: %1 вместо %2")
+                             .arg(std::max(0, kill.headshotHealth))
+                             .arg(kill.health));
+    return sentences;
 }

@@ -56,4 +56,12 @@ struct PickerTexts {
 // on one map holds at most 6307200), told as a Settings warning, or an entry
 // with an ability or a weapon that the settings leave out of the menu for its
 // empty label, told as a Label one.
+// Then the bonuses' (bonusWarnings), as Settings warnings of entry 0.
 QList<MenuWarning> menuWarnings(const MenuDefinition& definition, const PickerTexts& shown);
+
+// What of the bonuses will not work as set: an amount beyond what the
+// plugin writes (HP and armour over 255, which the game's byte of them would
+// wrap, are written as 255), a spawn bonus from a round no map reaches (as an
+// entry's, above), and a headshot that pays or heals less than the plain kill
+// it stands in place of. One short Russian sentence each, naming the bonus.
+QStringList bonusWarnings(const PluginSettings& settings);

@@ -11,6 +11,9 @@ namespace {
 constexpr std::array<QStringView, kHoleCount> kHoleNames = {
     u"tab",    u"n",       u"k",       u"roundWord", u"title",     u"label",      u"rounds",   u"weapon",
     u"flag",   u"command", u"closed",  u"keys",      u"fromRound", u"usesPerMap", u"freeFrom", u"freeTo",
+    u"spawnArmor", u"armorKind", u"spawnArmorRound", u"spawnHealth", u"spawnHealthRound", u"spawnGrenadesRound",
+    u"spawnMoney", u"spawnMoneyRound", u"killMoney", u"headshotMoney", u"killHealth", u"headshotHealth",
+    u"killHealthCap",
 };
 
 std::optional<Hole> holeOfName(QStringView name)
@@ -281,6 +284,149 @@ constexpr QStringView kUsesSaved = uR"(
 TrieSetArray(steamtakes, authid, taken[id], 10)
 )";
 
+// What a holder of the flag gets beyond the menu.
+
+// Whether a player got his spawn bonuses in this round. NewRound clears it
+// before the game spawns anyone into the round (the game sends the new
+// round's HLTV message first), so a respawn in the same round gets nothing.
+constexpr QStringView kSpawnBonusGiven = uR"(
+new bool:spawnbonus[33]
+)";
+
+constexpr QStringView kSpawnBonusHook = uR"(
+RegisterHam(Ham_Spawn, "player", "SpawnBonus", 1)$tab$/*Бонусы при появлении*/
+)";
+
+// DeathMsg carries the killer, the victim and the headshot flag, in that
+// order (read_data 1, 2 and 3). The game sends it before it pays its own
+// reward for the kill, which its own cap bounds.
+constexpr QStringView kKillBonusHook = uR"(
+register_event("DeathMsg", "KillBonus", "a")$tab$/*Бонусы за убийство*/
+)";
+
+constexpr QStringView kScoreboardTagHook = uR"(
+register_message(get_user_msgid("ScoreAttrib"), "ScoreTag")$tab$/*Метка VIP в таблице*/
+)";
+
+constexpr QStringView kSpawnBonusCleared = uR"(
+for(new id = 1; id <= get_maxplayers(); id++) spawnbonus[id] = false
+)";
+
+// A spawn into a team, not the spectators' or the joining player's
+// spawns; each bonus from its own round on.
+constexpr QStringView kSpawnBonusStart = uR"(
+
+public SpawnBonus(id)
+{
+if (!is_user_alive(id) || spawnbonus[id] || !(CS_TEAM_T <= cs_get_user_team(id) <= CS_TEAM_CT)) return
+if ($noFlag$) return
+spawnbonus[id] = true
+)";
+
+// Armour up to the amount, never less than he has; a helmet he has is
+// kept when the bonus gives none.
+constexpr QStringView kSpawnArmor = uR"(
+if (mapround >= $spawnArmorRound$)
+{
+new CsArmorType:kind
+new armor = max(cs_get_user_armor(id, kind), $spawnArmor$)
+if (kind != CS_ARMOR_VESTHELM) kind = $armorKind$
+cs_set_user_armor(id, armor, kind)
+}
+)";
+
+constexpr QStringView kSpawnHealth = uR"(
+if (mapround >= $spawnHealthRound$)
+{
+set_user_health(id, max(get_user_health(id), $spawnHealth$))
+}
+)";
+
+constexpr QStringView kSpawnGrenades = uR"(
+if (mapround >= $spawnGrenadesRound$)
+{
+give_item(id, "weapon_hegrenade")
+give_item(id, "weapon_flashbang")
+give_item(id, "weapon_flashbang")
+give_item(id, "weapon_smokegrenade")
+}
+)";
+
+constexpr QStringView kSpawnMoney = uR"(
+if (mapround >= $spawnMoneyRound$)
+{
+vip_give_money(id, $spawnMoney$)
+}
+)";
+
+// No bonus for a suicide, a death by the world (killer 0) or by anything
+// that is no connected player, nor for a kill of a teammate.
+constexpr QStringView kKillBonusStart = uR"(
+
+public KillBonus()
+{
+new id = read_data(1)
+new victim = read_data(2)
+if (id == victim || !(1 <= id <= get_maxplayers()) || !is_user_connected(id)) return
+if (get_user_team(id) == get_user_team(victim) || $noFlag$) return
+)";
+
+constexpr QStringView kKillMoney = uR"(
+new money = $killMoney$
+if (read_data(3)) money = $headshotMoney$
+vip_give_money(id, money)
+)";
+
+constexpr QStringView kKillHealth = uR"(
+new health = $killHealth$
+if (read_data(3)) health = $headshotHealth$
+if (is_user_alive(id)) vip_give_health(id, health, $killHealthCap$)
+)";
+
+// The attribute's other bits, dead (1) and bomb (2), are kept; 4 is VIP.
+constexpr QStringView kScoreboardTag = uR"(
+
+public ScoreTag()
+{
+new id = get_msg_arg_int(1)
+if (1 <= id <= get_maxplayers() && is_user_connected(id) && (get_user_flags(id) & $flag$))
+{
+set_msg_arg_int(2, ARG_BYTE, get_msg_arg_int(2) | 4)
+}
+}
+)";
+
+// The game's own cap of a player's money: mp_maxmoney where the game has
+// it (ReGameDLL), read each time, and 16000 where it has not.
+constexpr QStringView kMoneyCap = uR"(
+
+stock vip_money_cap()
+{
+	new pointer = get_cvar_pointer("mp_maxmoney")
+	return pointer ? get_pcvar_num(pointer) : 16000
+}
+)";
+
+// Money added up to the cap; one who has more keeps it.
+constexpr QStringView kGiveMoney = uR"(
+
+stock vip_give_money(id, amount)
+{
+new money = cs_get_user_money(id)
+new most = vip_money_cap()
+if (money < most) cs_set_user_money(id, min(money + amount, most))
+}
+)";
+
+constexpr QStringView kGiveHealth = uR"(
+
+stock vip_give_health(id, amount, most)
+{
+new health = get_user_health(id)
+if (health < most) set_user_health(id, min(health + amount, most))
+}
+)";
+
 // An entry's line in the menu when a rule closes it, and its case, which
 // then only shows the menu again. Each test stands before the entry's
 // closed test, so its notice is the one the player sees.
@@ -355,6 +501,56 @@ bool usesPerMap(const MenuDefinition& definition, int entry)
     return definition.settings.entries[entry].usesPerMap > 0;
 }
 
+bool spawnBonus(const MenuDefinition& definition, int)
+{
+    return hasSpawnBonus(definition.settings);
+}
+
+bool spawnArmor(const MenuDefinition& definition, int)
+{
+    return definition.settings.spawnArmor.amount > 0;
+}
+
+bool spawnHealth(const MenuDefinition& definition, int)
+{
+    return definition.settings.spawnHealth.amount > 0;
+}
+
+bool spawnGrenades(const MenuDefinition& definition, int)
+{
+    return definition.settings.spawnGrenades.amount > 0;
+}
+
+bool spawnMoney(const MenuDefinition& definition, int)
+{
+    return definition.settings.spawnMoney.amount > 0;
+}
+
+bool killMoney(const MenuDefinition& definition, int)
+{
+    return paysForKills(definition.settings);
+}
+
+bool killHealth(const MenuDefinition& definition, int)
+{
+    return healsForKills(definition.settings);
+}
+
+bool killBonus(const MenuDefinition& definition, int entry)
+{
+    return killMoney(definition, entry) || killHealth(definition, entry);
+}
+
+bool paysMoney(const MenuDefinition& definition, int entry)
+{
+    return spawnMoney(definition, entry) || killMoney(definition, entry);
+}
+
+bool scoreboardTag(const MenuDefinition& definition, int)
+{
+    return definition.settings.scoreboardTag;
+}
+
 template <PluginCondition Rule>
 bool anyEntry(const MenuDefinition& definition, int)
 {
@@ -362,6 +558,19 @@ bool anyEntry(const MenuDefinition& definition, int)
         if (Rule(definition, i))
             return true;
     return false;
+}
+
+// The round of the map is counted for the entries that open from a round,
+// and for the spawn bonuses, each of which gives from a round.
+bool countsRounds(const MenuDefinition& definition, int entry)
+{
+    return anyEntry<fromRound>(definition, entry) || spawnBonus(definition, entry);
+}
+
+template <PluginCondition Condition>
+bool isNot(const MenuDefinition& definition, int entry)
+{
+    return !Condition(definition, entry);
 }
 
 bool respawns(const MenuDefinition& definition, int entry)
@@ -390,6 +599,17 @@ PluginPart when(PluginCondition condition, std::initializer_list<QStringView> te
     return {pieceLines(texts), -1, condition};
 }
 
+// A part whose access test the free hours widen, in its form with them:
+// AccessFlags' test in place of the flag's own.
+PluginPart whenFreeHoursWiden(PluginCondition condition, std::initializer_list<QStringView> texts)
+{
+    PluginPart part{{}, -1, condition};
+    for (QStringView text : texts)
+        for (const QString& line : templateLines(text))
+            part.lines.append(composedText(line, u"noFlag", kNoFlagOutsideFreeHours));
+    return part;
+}
+
 PluginDescription makeThisProgramsPlugin()
 {
     using Repeat = PluginSection::Repeat;
@@ -409,6 +629,8 @@ PluginDescription makeThisProgramsPlugin()
         {composedText(kClosedTest)},
     };
     plugin.entryShown = shown;
+    PluginPart tagPart = when(scoreboardTag, {kScoreboardTagHook});
+    tagPart.shows = [](PluginSettings& settings) { settings.scoreboardTag = true; };
     PluginPart caseEnd = always({kCaseClosePiece});
     caseEnd.bodyAt = 0;
     plugin.sections = {
@@ -418,18 +640,23 @@ PluginDescription makeThisProgramsPlugin()
          {
              always({kGlobalsPiece, kFreezeFlag, kKeptByPlayer}),
              when(anyEntry<usesPerMap>, {kUsesKept}),
-             when(anyEntry<fromRound>, {kRoundOfTheMap}),
+             when(countsRounds, {kRoundOfTheMap}),
              when(freeHours, {kFreeHours}),
+             when(spawnBonus, {kSpawnBonusGiven}),
              always({kPluginInitStartPiece, kMenuCommand}),
              when(hasCommand, {kChatCommand}),
              always({kDeathAndWeaponHooksPiece, kNewRoundHook}),
-             when(anyEntry<fromRound>, {kRestartHook}),
+             when(countsRounds, {kRestartHook}),
+             when(spawnBonus, {kSpawnBonusHook}),
+             when(killBonus, {kKillBonusHook}),
+             tagPart,
              always({kKeptByPlayerMade}),
              when(anyEntry<usesPerMap>, {kUsesKeptMade}),
              always({kFunctionEndPiece, kNewRound}),
-             when(anyEntry<fromRound>, {kRoundCount}),
+             when(countsRounds, {kRoundCount}),
+             when(spawnBonus, {kSpawnBonusCleared}),
              always({kFunctionEndPiece}),
-             when(anyEntry<fromRound>, {kGameRestart}),
+             when(countsRounds, {kGameRestart}),
              always({kRoundStartPiece, kFreezeEnds, kCountdownPlayersPiece, kLoadPlayer, kCountdownCellsPiece,
                      kSavePlayer, kFunctionEndPiece, kSpeedTask, kFunctionEndPiece, kSpeedAfterFreeze,
                      kDeathAndWeaponChangeStartPiece, kWeaponChangeTest, kWeaponChangeEndAndMenuStartPiece,
@@ -462,6 +689,21 @@ PluginDescription makeThisProgramsPlugin()
              always({kSavePlayerFunction}),
              when(anyEntry<usesPerMap>, {kUsesSaved}),
              always({kFunctionEndPiece}),
+             when(both<spawnBonus, isNot<freeHours>>, {kSpawnBonusStart}),
+             whenFreeHoursWiden(both<spawnBonus, freeHours>, {kSpawnBonusStart}),
+             when(spawnArmor, {kSpawnArmor}),
+             when(spawnHealth, {kSpawnHealth}),
+             when(spawnGrenades, {kSpawnGrenades}),
+             when(spawnMoney, {kSpawnMoney}),
+             when(spawnBonus, {kFunctionEndPiece}),
+             when(both<killBonus, isNot<freeHours>>, {kKillBonusStart}),
+             whenFreeHoursWiden(both<killBonus, freeHours>, {kKillBonusStart}),
+             when(killMoney, {kKillMoney}),
+             when(killHealth, {kKillHealth}),
+             when(killBonus, {kFunctionEndPiece}),
+             when(scoreboardTag, {kScoreboardTag}),
+             when(paysMoney, {kMoneyCap, kGiveMoney}),
+             when(killHealth, {kGiveHealth}),
          }},
     };
     plugin.cooldownLines = pieceLines({kCooldownPiece});
@@ -595,6 +837,28 @@ QString keyBit(int bit)
 
 constexpr int kExitKeyBit = 9;
 
+// The bounds fillPlugin writes a bonus's number in.
+BonusBounds bonusHoleBounds(Hole hole)
+{
+    switch (hole) {
+    case Hole::SpawnArmor:
+        return kArmorBounds;
+    case Hole::SpawnHealth:
+    case Hole::KillHealthCap:
+        return kHealthBounds;
+    case Hole::SpawnMoney:
+        return kMoneyBounds;
+    case Hole::KillMoney:
+    case Hole::HeadshotMoney:
+        return kKillMoneyBounds;
+    case Hole::KillHealth:
+    case Hole::HeadshotHealth:
+        return kKillHealthBounds;
+    default:
+        return kBonusRoundBounds;
+    }
+}
+
 // A decimal number as fillPlugin writes it, from `least` to `most`.
 std::optional<int> writtenNumber(QStringView text, int least, int most)
 {
@@ -670,6 +934,19 @@ QString writtenHole(const PluginDescription& description, Hole hole, QStringView
     case Hole::UsesPerMap:
     case Hole::FreeHoursFrom:
     case Hole::FreeHoursTo:
+    case Hole::SpawnArmor:
+    case Hole::ArmorKind:
+    case Hole::SpawnArmorRound:
+    case Hole::SpawnHealth:
+    case Hole::SpawnHealthRound:
+    case Hole::SpawnGrenadesRound:
+    case Hole::SpawnMoney:
+    case Hole::SpawnMoneyRound:
+    case Hole::KillMoney:
+    case Hole::HeadshotMoney:
+    case Hole::KillHealth:
+    case Hole::HeadshotHealth:
+    case Hole::KillHealthCap:
         break;
     }
     return typed.toString();
@@ -710,6 +987,27 @@ std::optional<QString> typedHole(const PluginDescription& description, Hole hole
         if (!writtenNumber(written, 0, 23))
             return std::nullopt;
         return written.toString();
+    case Hole::SpawnArmor:
+    case Hole::SpawnArmorRound:
+    case Hole::SpawnHealth:
+    case Hole::SpawnHealthRound:
+    case Hole::SpawnGrenadesRound:
+    case Hole::SpawnMoney:
+    case Hole::SpawnMoneyRound:
+    case Hole::KillMoney:
+    case Hole::HeadshotMoney:
+    case Hole::KillHealth:
+    case Hole::HeadshotHealth:
+    case Hole::KillHealthCap: {
+        const BonusBounds bounds = bonusHoleBounds(hole);
+        if (!writtenNumber(written, bounds.least, bounds.most))
+            return std::nullopt;
+        return written.toString();
+    }
+    case Hole::ArmorKind:
+        if (written != kArmorWithHelmet && written != kArmorWithoutHelmet)
+            return std::nullopt;
+        return written.toString();
     case Hole::Rounds:
     case Hole::Tab:
     case Hole::Number:
@@ -740,6 +1038,34 @@ QStringList fillPlugin(const PluginDescription& description, const MenuDefinitio
         plugin.set(Hole::Command, settings.chatCommand);
     if (hasFreeHours(settings))
         plugin.set(Hole::FreeHoursFrom, freeFrom).set(Hole::FreeHoursTo, freeTo);
+    // Each bonus's numbers within its bounds, whatever the settings hold.
+    std::array<QString, kHoleCount> bonusTexts;
+    const auto setNumber = [&](Hole hole, int value, BonusBounds bounds) {
+        bonusTexts[int(hole)] = QString::number(bounds.bounded(value));
+        plugin.set(hole, bonusTexts[int(hole)]);
+    };
+    const auto setSpawnBonus = [&](const SpawnBonus& bonus, Hole amount, BonusBounds bounds, Hole round) {
+        if (bonus.amount <= 0)
+            return;
+        setNumber(amount, bonus.amount, bounds);
+        setNumber(round, bonus.fromRound, kBonusRoundBounds);
+    };
+    setSpawnBonus(settings.spawnArmor, Hole::SpawnArmor, kArmorBounds, Hole::SpawnArmorRound);
+    if (settings.spawnArmor.amount > 0)
+        plugin.set(Hole::ArmorKind, settings.spawnHelmet ? kArmorWithHelmet : kArmorWithoutHelmet);
+    setSpawnBonus(settings.spawnHealth, Hole::SpawnHealth, kHealthBounds, Hole::SpawnHealthRound);
+    if (settings.spawnGrenades.amount > 0)
+        setNumber(Hole::SpawnGrenadesRound, settings.spawnGrenades.fromRound, kBonusRoundBounds);
+    setSpawnBonus(settings.spawnMoney, Hole::SpawnMoney, kMoneyBounds, Hole::SpawnMoneyRound);
+    if (paysForKills(settings)) {
+        setNumber(Hole::KillMoney, settings.kill.money, kKillMoneyBounds);
+        setNumber(Hole::HeadshotMoney, settings.kill.headshotMoney, kKillMoneyBounds);
+    }
+    if (healsForKills(settings)) {
+        setNumber(Hole::KillHealth, settings.kill.health, kKillHealthBounds);
+        setNumber(Hole::HeadshotHealth, settings.kill.headshotHealth, kKillHealthBounds);
+        setNumber(Hole::KillHealthCap, settings.kill.healthCap, kHealthBounds);
+    }
 
     // Each text escaped once, however many sections hold it: a megabyte
     // label costs its escaping once.

@@ -24,8 +24,9 @@
 // position, Tab is a tab; Closed is the entry's closed test (closedTestOf),
 // which follows from its ability and the settings; Keys is the menu's key
 // mask, which follows from the entries shown (entryIsShown); FromRound,
-// UsesPerMap, FreeHoursFrom and FreeHoursTo are the settings' numbers, in
-// decimal; the others are the menu's texts.
+// UsesPerMap, FreeHoursFrom, FreeHoursTo and the bonuses' holes are the
+// settings' numbers, in decimal, but ArmorKind, the cstrike.inc constant of
+// the spawn armour's kind; the others are the menu's texts.
 enum class Hole {
     Tab,
     Number,
@@ -43,8 +44,26 @@ enum class Hole {
     UsesPerMap,
     FreeHoursFrom,
     FreeHoursTo,
+    SpawnArmor,
+    ArmorKind,
+    SpawnArmorRound,
+    SpawnHealth,
+    SpawnHealthRound,
+    SpawnGrenadesRound,
+    SpawnMoney,
+    SpawnMoneyRound,
+    KillMoney,
+    HeadshotMoney,
+    KillHealth,
+    HeadshotHealth,
+    KillHealthCap,
 };
-inline constexpr int kHoleCount = 16;
+inline constexpr int kHoleCount = 29;
+
+// The values of the ArmorKind hole: the spawn armour with a helmet, and
+// without.
+inline constexpr QStringView kArmorWithHelmet = u"CS_ARMOR_VESTHELM";
+inline constexpr QStringView kArmorWithoutHelmet = u"CS_ARMOR_KEVLAR";
 
 // The name between the dollars.
 QStringView holeName(Hole hole);
@@ -113,6 +132,9 @@ struct PluginPart {
     // Null: always there. A part with a condition has no body: the reader
     // takes it whole or not at all.
     PluginCondition when = nullptr;
+    // For a part that tells a setting by being there, without a hole: what
+    // the reader sets when it takes the part.
+    void (*shows)(PluginSettings& settings) = nullptr;
 };
 
 struct PluginSection {

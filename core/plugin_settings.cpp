@@ -80,3 +80,19 @@ bool hasFreeHours(const PluginSettings& settings)
     return settings.freeHoursFrom != settings.freeHoursTo && isHour(settings.freeHoursFrom) &&
            isHour(settings.freeHoursTo);
 }
+
+bool hasSpawnBonus(const PluginSettings& settings)
+{
+    return settings.spawnArmor.amount > 0 || settings.spawnHealth.amount > 0 || settings.spawnGrenades.amount > 0 ||
+           settings.spawnMoney.amount > 0;
+}
+
+bool paysForKills(const PluginSettings& settings)
+{
+    return settings.kill.money > 0 || settings.kill.headshotMoney > 0;
+}
+
+bool healsForKills(const PluginSettings& settings)
+{
+    return settings.kill.health > 0 || settings.kill.headshotHealth > 0;
+}

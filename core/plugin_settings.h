@@ -9,8 +9,9 @@
 // Who may open the menu, how and when, beyond the menu's own texts: the
 // users.ini flag every access check tests, a chat word that opens the menu as
 // the console command adminmenu does, hours in which the menu is everyone's,
-// whether entries without a label are left out, and when each entry may be
-// taken.
+// whether entries without a label are left out, when each entry may be
+// taken, and what a holder of the flag gets beyond the menu: bonuses at his
+// spawns and for his kills, and the VIP mark on the scoreboard.
 
 // The menu's entries, numbered 1 to 9 by position.
 inline constexpr int kEntryCount = 9;
@@ -59,6 +60,49 @@ struct EntrySettings {
     bool operator==(const EntrySettings&) const = default;
 };
 
+// A bonus given at each spawn into a team, once a round, from round
+// fromRound of the map on (the round the entry rules count). amount 0 or
+// less: no bonus. The generator writes each number within its bonus's
+// bounds (spawnBonusBounds), so whatever is held, the plugin is sound.
+struct SpawnBonus {
+    int amount = 0;
+    int fromRound = 1;
+
+    bool operator==(const SpawnBonus&) const = default;
+};
+
+// The least and the most a bonus's number is written as.
+struct BonusBounds {
+    int least;
+    int most;
+
+    int bounded(int value) const { return value < least ? least : value > most ? most : value; }
+};
+
+// Armour and HP stop at 255, where the game's byte of them wraps; money at
+// 999999, ReGameDLL's largest mp_maxmoney, so that no sum of it overflows a
+// cell.
+inline constexpr BonusBounds kArmorBounds{1, 255};
+inline constexpr BonusBounds kHealthBounds{1, 255};
+inline constexpr BonusBounds kMoneyBounds{1, 999999};
+inline constexpr BonusBounds kBonusRoundBounds{1, 2147483647};
+// A kill's amounts may be 0 where the other of the pair is not.
+inline constexpr BonusBounds kKillMoneyBounds{0, 999999};
+inline constexpr BonusBounds kKillHealthBounds{0, 255};
+
+// Money and HP for a kill of a player of the other team, and in its place
+// for a kill by a headshot. 0 or less: nothing. HP goes up to healthCap, and
+// a killer who has more keeps it.
+struct KillBonus {
+    int money = 0;
+    int headshotMoney = 0;
+    int health = 0;
+    int headshotHealth = 0;
+    int healthCap = 100;
+
+    bool operator==(const KillBonus&) const = default;
+};
+
 struct PluginSettings {
     // The users.ini letter; one accessFlags() has.
     char16_t accessFlag = u's';
@@ -75,9 +119,25 @@ struct PluginSettings {
     // An entry whose label is empty (isEmptyLabel) gets no line in the menu
     // and no key.
     bool leaveOutEmptyEntries = false;
+    // Armour, with a helmet when spawnHelmet, up to its amount; HP up to
+    // its amount; a grenade set (an HE, two flashbangs, a smoke) when its
+    // amount is above 0; money added, up to 16000 or mp_maxmoney.
+    SpawnBonus spawnArmor{};
+    bool spawnHelmet = true;
+    SpawnBonus spawnHealth{};
+    SpawnBonus spawnGrenades{};
+    SpawnBonus spawnMoney{};
+    KillBonus kill{};
+    // Holders of the flag show as VIP on the scoreboard.
+    bool scoreboardTag = false;
 
     bool operator==(const PluginSettings&) const = default;
 };
 
 // Whether the settings give the menu to everyone in some hours.
 bool hasFreeHours(const PluginSettings& settings);
+
+// Whether the settings give anything at a spawn, and for a kill.
+bool hasSpawnBonus(const PluginSettings& settings);
+bool paysForKills(const PluginSettings& settings);
+bool healsForKills(const PluginSettings& settings);

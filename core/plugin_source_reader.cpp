@@ -30,7 +30,7 @@ bool isEntryHole(Hole hole)
 // constant, so it is taken up to the first other character.
 bool isWordHole(Hole hole)
 {
-    return hole == Hole::Flag;
+    return hole == Hole::Flag || hole == Hole::ArmorKind;
 }
 
 bool isWordCharacter(QChar c)
@@ -55,6 +55,8 @@ struct Walk {
     std::array<bool, kEntryCount> respawnTested{};
     // A line left for the second pass: it holds two texts not known yet.
     bool deferred = false;
+    // The settings that the parts taken tell by being there.
+    QList<void (*)(PluginSettings&)> shown;
     qsizetype at = 0;
 
     Walk(const PluginDescription& plugin, const QStringList& fileLines) : description(plugin), lines(fileLines)
@@ -269,9 +271,11 @@ struct Walk {
     void walk()
     {
         at = 0;
+        shown.clear();
         const auto takePart = [this](const PluginPart& part, int entry) {
             if (part.when) {
-                takeAll(part.lines, entry);
+                if (takeAll(part.lines, entry) && part.shows && !shown.contains(part.shows))
+                    shown.append(part.shows);
                 return;
             }
             for (qsizetype l = 0; l < part.lines.size(); ++l) {
@@ -329,6 +333,38 @@ struct Walk {
             settings.freeHoursFrom = from->toInt();
             settings.freeHoursTo = to->toInt();
         }
+        const auto number = [&](Hole hole) -> std::optional<int> {
+            if (const std::optional<QString> text = typed(hole, whole[int(hole)]))
+                return text->toInt();
+            return std::nullopt;
+        };
+        // A bonus whose lines are there has its numbers in them; one whose
+        // lines are not keeps the fresh settings', which give none.
+        const auto spawnBonus = [&](SpawnBonus& bonus, std::optional<int> amount, Hole round) {
+            const std::optional<int> from = number(round);
+            if (amount && from)
+                bonus = {*amount, *from};
+        };
+        spawnBonus(settings.spawnArmor, number(Hole::SpawnArmor), Hole::SpawnArmorRound);
+        if (const std::optional<QString> kind = typed(Hole::ArmorKind, whole[int(Hole::ArmorKind)]))
+            settings.spawnHelmet = *kind == kArmorWithHelmet;
+        spawnBonus(settings.spawnHealth, number(Hole::SpawnHealth), Hole::SpawnHealthRound);
+        spawnBonus(settings.spawnGrenades, 1, Hole::SpawnGrenadesRound);
+        spawnBonus(settings.spawnMoney, number(Hole::SpawnMoney), Hole::SpawnMoneyRound);
+        KillBonus& kill = settings.kill;
+        if (const auto money = number(Hole::KillMoney), headshot = number(Hole::HeadshotMoney); money && headshot) {
+            kill.money = *money;
+            kill.headshotMoney = *headshot;
+        }
+        if (const auto health = number(Hole::KillHealth), headshot = number(Hole::HeadshotHealth),
+            cap = number(Hole::KillHealthCap);
+            health && headshot && cap) {
+            kill.health = *health;
+            kill.headshotHealth = *headshot;
+            kill.healthCap = *cap;
+        }
+        for (const auto shows : shown)
+            shows(settings);
         // A mask without an entry's key: that entry is left out, for its
         // label is empty.
         std::array<bool, kEntryCount> shown;
@@ -480,6 +516,11 @@ qsizetype mostPluginSourceLines()
                 definition.settings.chatCommand = QStringLiteral("/vipmenu");
                 definition.settings.freeHoursFrom = 22;
                 definition.settings.freeHoursTo = 9;
+                // And with every bonus and the tag.
+                PluginSettings& settings = definition.settings;
+                settings.spawnArmor = settings.spawnHealth = settings.spawnGrenades = settings.spawnMoney = {1, 1};
+                settings.kill = {1, 1, 1, 1, 100};
+                settings.scoreboardTag = true;
                 for (int i = 0; i < kEntryCount; ++i) {
                     MenuEntry& entry = definition.entries[i];
                     entry.ability = abilityFromPosition(a);

@@ -106,6 +106,17 @@ MenuDefinition definitionFrom(FuzzedDataProvider& input)
         definition.settings.freeHoursTo = input.ConsumeIntegralInRange(-1, 24);
         definition.settings.leaveOutEmptyEntries = input.ConsumeBool();
     }
+    // Bonuses and the mark of any amounts and rounds, past their bounds too.
+    if (input.ConsumeBool()) {
+        PluginSettings& settings = definition.settings;
+        for (SpawnBonus* bonus :
+             {&settings.spawnArmor, &settings.spawnHealth, &settings.spawnGrenades, &settings.spawnMoney})
+            *bonus = {input.ConsumeIntegral<int>(), input.ConsumeIntegral<int>()};
+        settings.spawnHelmet = input.ConsumeBool();
+        settings.kill = {input.ConsumeIntegral<int>(), input.ConsumeIntegral<int>(), input.ConsumeIntegral<int>(),
+                         input.ConsumeIntegral<int>(), input.ConsumeIntegral<int>()};
+        settings.scoreboardTag = input.ConsumeBool();
+    }
     return definition;
 }
 

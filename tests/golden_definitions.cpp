@@ -83,6 +83,47 @@ MenuDefinition everyRuleDefinition()
     return definition;
 }
 
+MenuDefinition spawnBonusesDefinition()
+{
+    MenuDefinition definition;
+    PluginSettings& settings = definition.settings;
+    settings.spawnArmor = {100, 2};
+    settings.spawnGrenades = {1, 2};
+    settings.spawnHealth = {150, 1};
+    settings.spawnMoney = {1000, 3};
+    return definition;
+}
+
+MenuDefinition killBonusesDefinition()
+{
+    MenuDefinition definition;
+    definition.settings.kill = {300, 500, 10, 15, 100};
+    return definition;
+}
+
+MenuDefinition scoreboardTagDefinition()
+{
+    MenuDefinition definition;
+    definition.settings.scoreboardTag = true;
+    return definition;
+}
+
+MenuDefinition everyBonusDefinition()
+{
+    MenuDefinition definition = fromRoundDefinition();
+    PluginSettings& settings = definition.settings;
+    settings.spawnArmor = spawnBonusesDefinition().settings.spawnArmor;
+    settings.spawnHelmet = false;
+    settings.spawnGrenades = spawnBonusesDefinition().settings.spawnGrenades;
+    settings.spawnHealth = spawnBonusesDefinition().settings.spawnHealth;
+    settings.spawnMoney = spawnBonusesDefinition().settings.spawnMoney;
+    settings.kill = killBonusesDefinition().settings.kill;
+    settings.scoreboardTag = true;
+    settings.freeHoursFrom = 22;
+    settings.freeHoursTo = 9;
+    return definition;
+}
+
 std::span<const GoldenCase> goldenCases()
 {
     static const GoldenCase cases[] = {
@@ -101,6 +142,13 @@ std::span<const GoldenCase> goldenCases()
         {"free_hours", freeHoursDefinition(), PluginSourceForm::ThisProgram},
         {"empty_entries_left_out", emptyEntriesLeftOutDefinition(), PluginSourceForm::ThisProgram},
         {"every_rule", everyRuleDefinition(), PluginSourceForm::ThisProgram},
+        // What a VIP gets beyond the menu: a hook and a function for each,
+        // the round counter for the spawn bonuses, the money cap where money
+        // is paid.
+        {"spawn_bonuses", spawnBonusesDefinition(), PluginSourceForm::ThisProgram},
+        {"kill_bonuses", killBonusesDefinition(), PluginSourceForm::ThisProgram},
+        {"scoreboard_tag", scoreboardTagDefinition(), PluginSourceForm::ThisProgram},
+        {"every_bonus", everyBonusDefinition(), PluginSourceForm::ThisProgram},
         // The design's layout, pinned so that its table can be read against
         // the design line by line.
         {"design_every_ability", everyAbilityDefinition(), PluginSourceForm::Design},
@@ -159,4 +207,15 @@ void PrintTo(const PluginSettings& settings, std::ostream* os)
         << (settings.leaveOutEmptyEntries ? ", empty entries left out" : "") << ", rules";
     for (const EntrySettings& entry : settings.entries)
         *os << ' ' << entry.fromRound << '/' << entry.usesPerMap;
+    const auto spawn = [os](const char* name, const SpawnBonus& bonus) {
+        *os << ", spawn " << name << ' ' << bonus.amount << " from " << bonus.fromRound;
+    };
+    spawn("armour", settings.spawnArmor);
+    *os << (settings.spawnHelmet ? " with helmet" : "");
+    spawn("HP", settings.spawnHealth);
+    spawn("grenades", settings.spawnGrenades);
+    spawn("money", settings.spawnMoney);
+    const KillBonus& kill = settings.kill;
+    *os << ", kill $" << kill.money << "/$" << kill.headshotMoney << " HP " << kill.health << '/'
+        << kill.headshotHealth << " up to " << kill.healthCap << (settings.scoreboardTag ? ", VIP tag" : "");
 }

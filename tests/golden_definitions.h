@@ -28,6 +28,16 @@ MenuDefinition freeHoursDefinition();
 MenuDefinition emptyEntriesLeftOutDefinition();
 // All of them in one menu.
 MenuDefinition everyRuleDefinition();
+// What a VIP gets beyond the menu, each alone: armour with a helmet and a
+// grenade set from round 2, HP 150 from round 1 and $1000 from round 3 at
+// each spawn; $300 a kill and $500 a headshot, +10 HP and +15 up to 100;
+// the VIP mark on the scoreboard.
+MenuDefinition spawnBonusesDefinition();
+MenuDefinition killBonusesDefinition();
+MenuDefinition scoreboardTagDefinition();
+// All of them, armour without a helmet, in a menu with free hours, so that
+// everyone gets the bonuses in those hours, and an entry from round 3.
+MenuDefinition everyBonusDefinition();
 
 // A plugin kept whole in tests/golden/: the file that the writer of `form`
 // makes of `definition`, named `name` and ".sma".

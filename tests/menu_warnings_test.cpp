@@ -348,3 +348,66 @@ TEST(MenuWarnings, NoneForAFreshMenu)
 }
 
 } // namespace
+
+struct BonusCase {
+    const char* name;
+    std::function<void(PluginSettings&)> change;
+    // The warnings line's sentences of the bonuses, in order.
+    QStringList sentences;
+};
+
+void PrintTo(const BonusCase& c, std::ostream* os) { *os << c.name; }
+
+class BonusWarnings : public testing::TestWithParam<BonusCase> {};
+
+// A bonus that will not work as set is named, as a Settings warning of no
+// entry, after the entries' warnings.
+TEST_P(BonusWarnings, NameTheBonusAndWhatThePluginDoes)
+{
+    MenuDefinition definition;
+    GetParam().change(definition.settings);
+    QStringList told;
+    for (const MenuWarning& warning : menuWarnings(definition, {prompts(), prompts()})) {
+        EXPECT_EQ(warning.entry, 0);
+        EXPECT_EQ(warning.field, MenuWarning::Field::Settings);
+        told.append(warning.sentence);
+    }
+    EXPECT_EQ(told, GetParam().sentences);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bonuses, BonusWarnings,
+    testing::Values(
+        BonusCase{"UsualBonusesWarnNothing",
+                  [](PluginSettings& s) {
+                      s.spawnArmor = s.spawnHealth = s.spawnGrenades = {100, 2};
+                      s.spawnMoney = {16000, 3};
+                      s.kill = {300, 500, 10, 15, 100};
+                  },
+                  {}},
+        BonusCase{"HealthOver255",
+                  [](PluginSettings& s) { s.spawnHealth = {300, 1}; },
+                  {"Бонус при появлении «здоровье»: 300 больше 255, плагин даст 255"}},
+        BonusCase{"ArmourOver255",
+                  [](PluginSettings& s) { s.spawnArmor = {256, 1}; },
+                  {"Бонус при появлении «броня»: 256 больше 255, плагин даст 255"}},
+        BonusCase{"GrenadesFromARoundNoMapReaches",
+                  [](PluginSettings& s) { s.spawnGrenades = {1, 0x7FFFFFFF}; },
+                  {"Бонус при появлении «гранаты» не будет дан: раунд 2147483647 наступит не раньше, чем через год "
+                   "на одной карте"}},
+        BonusCase{"RoundWithinAYear", [](PluginSettings& s) { s.spawnMoney = {1000, 6307200}; }, {}},
+        // Off: its numbers are not in the plugin.
+        BonusCase{"OffBonusWarnsNothing",
+                  [](PluginSettings& s) {
+                      s.spawnHealth = {0, 0x7FFFFFFF};
+                      s.kill.healthCap = 1000;
+                  },
+                  {}},
+        BonusCase{"KillHealthCapOver255",
+                  [](PluginSettings& s) { s.kill = {0, 0, 10, 15, 300}; },
+                  {"Бонус «здоровье за убийство, не больше»: 300 больше 255, плагин даст 255"}},
+        BonusCase{"HeadshotPaysLess",
+                  [](PluginSettings& s) { s.kill = {300, 0, 10, 5, 100}; },
+                  {"За убийство в голову денег меньше, чем за обычное: 0$ вместо 300$",
+                   "За убийство в голову здоровья меньше, чем за обычное: 5 вместо 10"}}),
+    [](const testing::TestParamInfo<BonusCase>& info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 
 #include "amxrun.h"
 #include "golden.h"
+#include "golden_definitions.h"
 #include "plugin_source_generator.h"
 
 #include <gtest/gtest.h>
@@ -753,5 +754,188 @@ TEST_P(PluginInTheVm, CallsAndShowsWhatTheMenuPromises)
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, PluginInTheVm, testing::ValuesIn(scenarios()),
                          [](const testing::TestParamInfo<Scenario>& info) { return info.param.name; });
+
+// What a VIP gets beyond the menu, played: each event, and the calls by
+// which the plugin changes a player (money, HP, armour, items) or the
+// scoreboard attribute it passes on, with the values they set, which are the
+// player's money and HP after the event.
+struct BonusScenario {
+    std::string name;
+    std::function<MenuDefinition()> definition;
+    QStringList played;
+    QStringList effects;
+};
+
+void PrintTo(const BonusScenario& s, std::ostream* os) { *os << s.name; }
+
+QStringList effects(const QString& log, qsizetype events)
+{
+    static const QRegularExpression change(QStringLiteral(
+        R"(^((cs_set_user_money|set_user_health|cs_set_user_armor|give_item|set_msg_arg_int)\(.*\)) = [^=]*$)"));
+    QStringList sections = log.split(QStringLiteral("\n>>> "));
+    QStringList lines;
+    for (const QString& section : sections.mid(sections.size() - events)) {
+        const QStringList sectionLines = section.split(u'\n');
+        lines.append(QStringLiteral(">>> ") + sectionLines.front());
+        for (const QString& line : sectionLines.mid(1)) {
+            if (const QRegularExpressionMatch match = change.match(line); match.hasMatch())
+                lines.append(match.captured(1));
+            else if (line.startsWith(QStringLiteral("# message ScoreAttrib")))
+                lines.append(line);
+        }
+    }
+    return lines;
+}
+
+// Player 1 a VIP terrorist with 50 HP and $800, player 2 a living CT.
+const QStringList kVipAndEnemy = {"flags 1 262144", "team 1 1", "alive 1 1", "health 1 50",
+                                  "connect 2",      "team 2 2", "alive 2 1"};
+
+QStringList withHeaders(const QStringList& events, const std::map<QString, QStringList>& effectsOf)
+{
+    QStringList lines;
+    for (const QString& event : events) {
+        lines.append(QStringLiteral(">>> ") + event);
+        if (effectsOf.count(event))
+            lines.append(effectsOf.at(event));
+    }
+    return lines;
+}
+
+// $300 a kill and $500 a headshot, +10 HP and +15 up to 100.
+std::vector<BonusScenario> killBonusScenarios()
+{
+    const auto kill = [](const char* name, QStringList more, const char* killEvent, QStringList after) {
+        const QStringList played = kVipAndEnemy + more + QStringList{killEvent};
+        return BonusScenario{name, killBonusesDefinition, played, withHeaders(played, {{killEvent, after}})};
+    };
+    return {
+        kill("KillPaysAndHeals", {}, "kill 1 2", {"cs_set_user_money(1, 1100, 1)", "set_user_health(1, 60)"}),
+        kill("HeadshotPaysAndHealsMoreInItsPlace", {}, "kill 1 2 1",
+             {"cs_set_user_money(1, 1300, 1)", "set_user_health(1, 65)"}),
+        kill("TeamKillGetsNothing", {"team 2 1"}, "kill 1 2", {}),
+        kill("SuicideGetsNothing", {}, "kill 1 1", {}),
+        kill("WorldKillGetsNothing", {}, "kill 0 2", {}),
+        kill("KillerNotConnectedGetsNothing", {"flags 3 262144", "team 3 1"}, "kill 3 2", {}),
+        kill("KillerNoPlayerGetsNothing", {}, "kill 33 2", {}),
+        kill("MoneyStopsAt16000", {"money 1 15900"}, "kill 1 2",
+             {"cs_set_user_money(1, 16000, 1)", "set_user_health(1, 60)"}),
+        kill("MoneyAt16000StaysAndHpStillGrows", {"money 1 16000"}, "kill 1 2 1", {"set_user_health(1, 65)"}),
+        kill("HpStopsAtTheCap", {"health 1 95"}, "kill 1 2", {"cs_set_user_money(1, 1100, 1)", "set_user_health(1, 100)"}),
+        kill("HpAboveTheCapIsKept", {"health 1 120"}, "kill 1 2", {"cs_set_user_money(1, 1100, 1)"}),
+        kill("DeadKillerGetsMoneyButNoHp", {"alive 1 0"}, "kill 1 2", {"cs_set_user_money(1, 1100, 1)"}),
+        kill("KillerWithoutTheFlagGetsNothing", {"flags 1 0"}, "kill 1 2", {}),
+    };
+}
+
+// Armour with a helmet and grenades from round 2, HP 150 from round 1, $1000
+// from round 3; each spawn into a team, once a round.
+std::vector<BonusScenario> spawnBonusScenarios()
+{
+    const QStringList vip = {"flags 1 262144", "team 1 1"};
+    const QStringList roundOne = {"set_user_health(1, 150)"};
+    const QStringList roundTwo = {"cs_set_user_armor(1, 100, 2)",
+                                  "set_user_health(1, 150)",
+                                  R"(give_item(1, "weapon_hegrenade"))",
+                                  R"(give_item(1, "weapon_flashbang"))",
+                                  R"(give_item(1, "weapon_flashbang"))",
+                                  R"(give_item(1, "weapon_smokegrenade"))"};
+    const QStringList roundThree = roundTwo + QStringList{"cs_set_user_money(1, 1800, 1)"};
+    const QString round = QStringLiteral("event HLTV 0 0 0");
+    const QString spawn = QStringLiteral("spawn 1");
+    const auto played = [&](const QStringList& events) { return vip + events; };
+    const QStringList eachRound = played({round, spawn, round, spawn, spawn, round, spawn});
+    const QStringList eachRoundEffects = QStringList{">>> flags 1 262144", ">>> team 1 1", ">>> " + round,
+                                                     ">>> " + spawn} +
+                                         roundOne + QStringList{">>> " + round, ">>> " + spawn} + roundTwo +
+                                         QStringList{">>> " + spawn, ">>> " + round, ">>> " + spawn} + roundThree;
+    QStringList restarted = played({round, round, "textmsg #Game_Commencing", round, spawn});
+    QStringList restartedEffects = withHeaders(restarted, {{spawn, roundOne}});
+    const auto nothing = [&](const char* name, const QStringList& events) {
+        return BonusScenario{name, spawnBonusesDefinition, events, withHeaders(events, {})};
+    };
+    QStringList withoutHelmet = played({"time 12:00", round, round, spawn});
+    return {
+        {"EachFromItsRoundOnceARound", spawnBonusesDefinition, eachRound, eachRoundEffects},
+        {"RoundCountStartsAgainAfterARestart", spawnBonusesDefinition, restarted, restartedEffects},
+        {"ArmourWithoutAHelmetKeepsTheKind", everyBonusDefinition, withoutHelmet,
+         withHeaders(withoutHelmet, {{spawn, {"cs_set_user_armor(1, 100, 1)", "set_user_health(1, 150)",
+                                              R"(give_item(1, "weapon_hegrenade"))",
+                                              R"(give_item(1, "weapon_flashbang"))",
+                                              R"(give_item(1, "weapon_flashbang"))",
+                                              R"(give_item(1, "weapon_smokegrenade"))"}}})},
+        nothing("BeforeTheFirstRoundNothing", played({spawn})),
+        nothing("SpawnWithoutTheFlagGetsNothing", {"team 1 1", round, spawn}),
+        nothing("SpectatorGetsNothing", {"flags 1 262144", "team 1 3", round, spawn}),
+        nothing("PlayerOnNoTeamGetsNothing", {"flags 1 262144", round, spawn}),
+    };
+}
+
+// In the free hours (22 to 9) every player gets the bonuses; the mark stays
+// the flag holders'.
+std::vector<BonusScenario> freeHoursBonusScenarios()
+{
+    const QStringList kill = {"team 1 1", "alive 1 1", "health 1 50", "connect 2", "team 2 2", "alive 2 1",
+                              "time 23:00", "kill 1 2"};
+    const QStringList killByDay = {"team 1 1", "alive 1 1", "health 1 50", "connect 2", "team 2 2", "alive 2 1",
+                                   "time 12:00", "kill 1 2"};
+    const QStringList spawn = {"team 1 1", "time 23:00", "event HLTV 0 0 0", "spawn 1"};
+    const QStringList tag = {"time 23:00", "message ScoreAttrib 1 0"};
+    return {
+        {"KillBonusForEveryoneInFreeHours", everyBonusDefinition, kill,
+         withHeaders(kill, {{"kill 1 2", {"cs_set_user_money(1, 1100, 1)", "set_user_health(1, 60)"}}})},
+        {"KillBonusOnlyForTheFlagOutsideThem", everyBonusDefinition, killByDay, withHeaders(killByDay, {})},
+        {"SpawnBonusForEveryoneInFreeHours", everyBonusDefinition, spawn,
+         withHeaders(spawn, {{"spawn 1", {"set_user_health(1, 150)"}}})},
+        {"NoMarkInFreeHoursWithoutTheFlag", everyBonusDefinition, tag,
+         withHeaders(tag, {{"message ScoreAttrib 1 0", {"# message ScoreAttrib args: 1, 0"}}})},
+    };
+}
+
+// The VIP mark: bit 4 ORed into the attribute of a flag holder's row, the
+// dead and bomb bits kept; other rows as the game sent them.
+std::vector<BonusScenario> scoreboardTagScenarios()
+{
+    const auto row = [](const char* name, QStringList more, const char* message, QStringList after) {
+        const QStringList played = more + QStringList{message};
+        return BonusScenario{name, scoreboardTagDefinition, played, withHeaders(played, {{message, after}})};
+    };
+    return {
+        row("VipMarked", {"flags 1 262144"}, "message ScoreAttrib 1 0",
+            {"set_msg_arg_int(2, 1, 4)", "# message ScoreAttrib args: 1, 4"}),
+        row("VipDeadWithTheBombKeepsBoth", {"flags 1 262144"}, "message ScoreAttrib 1 3",
+            {"set_msg_arg_int(2, 1, 7)", "# message ScoreAttrib args: 1, 7"}),
+        row("VipRowSentToAnother", {"flags 1 262144", "connect 2"}, "msgto 2 ScoreAttrib 1 2",
+            {"set_msg_arg_int(2, 1, 6)", "# message ScoreAttrib args: 1, 6"}),
+        row("OtherPlayerUnmarked", {"flags 1 262144", "connect 2"}, "message ScoreAttrib 2 1",
+            {"# message ScoreAttrib args: 2, 1"}),
+        row("NoPlayerUnmarked", {}, "message ScoreAttrib 40 0", {"# message ScoreAttrib args: 40, 0"}),
+    };
+}
+
+std::vector<BonusScenario> bonusScenarios()
+{
+    std::vector<BonusScenario> all = killBonusScenarios();
+    for (const std::vector<BonusScenario>& more :
+         {spawnBonusScenarios(), freeHoursBonusScenarios(), scoreboardTagScenarios()})
+        all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+class BonusInTheVm : public testing::TestWithParam<BonusScenario> {};
+
+TEST_P(BonusInTheVm, GivesWhatTheSettingsPromise)
+{
+    const std::optional<AmxxToolchain> toolchain = amxxToolchainForTest();
+    if (!toolchain)
+        return;
+    const BonusScenario& scenario = GetParam();
+    const AmxrunResult result = runPlugin(*toolchain, generatePluginSource(scenario.definition()), scenario.played);
+    ASSERT_TRUE(result.failure.isEmpty()) << result.failure.toStdString();
+    expectSameLines(scenario.effects, effects(result.log, scenario.played.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bonuses, BonusInTheVm, testing::ValuesIn(bonusScenarios()),
+                         [](const testing::TestParamInfo<BonusScenario>& info) { return info.param.name; });
 
 } // namespace

@@ -52,6 +52,31 @@ TEST_F(PluginSettingsWindow, ButtonTellsTheSettings)
     EXPECT_EQ(settings->toolTip(), settings->accessibleDescription());
 }
 
+// Beyond the flag and the chat word, the button names what else is on.
+TEST_F(PluginSettingsWindow, ButtonNamesTheFreeHoursTheRulesAndTheBonuses)
+{
+    auto* settings = child<QPushButton>("SettingsButton");
+    const struct {
+        PluginSettings chosen;
+        const char16_t* told;
+    } cases[] = {
+        {freeHoursDefinition().settings, u"Флаг доступа s (ADMIN_LEVEL_G), без команды чата, меню для всех с 22:00 до 9:00"},
+        {fromRoundDefinition().settings, u"Флаг доступа s (ADMIN_LEVEL_G), без команды чата, правила у пункта 5"},
+        {everyRuleDefinition().settings,
+         u"Флаг доступа s (ADMIN_LEVEL_G), без команды чата, меню для всех с 22:00 до 9:00, правила у пунктов 1, 2, 5"},
+        {spawnBonusesDefinition().settings, u"Флаг доступа s (ADMIN_LEVEL_G), без команды чата, бонусы при появлении"},
+        {killBonusesDefinition().settings, u"Флаг доступа s (ADMIN_LEVEL_G), без команды чата, бонусы за убийство"},
+        {scoreboardTagDefinition().settings, u"Флаг доступа s (ADMIN_LEVEL_G), без команды чата, метка VIP в таблице"},
+        {PluginSettings(), u"Флаг доступа s (ADMIN_LEVEL_G), без команды чата"},
+    };
+    for (const auto& c : cases) {
+        settingsDialog.answers.push_back(c.chosen);
+        click("SettingsButton");
+        EXPECT_EQ(settings->accessibleDescription(), QString::fromUtf16(c.told));
+        EXPECT_EQ(settings->toolTip(), settings->accessibleDescription());
+    }
+}
+
 // The chosen settings are the plugin's: Create writes them, and the
 // untouched settings write the untouched plugin.
 TEST_F(PluginSettingsWindow, ChosenSettingsGoIntoThePlugin)
@@ -223,9 +248,10 @@ TEST(PluginSettingsDialog, TabsHoldTheAccessAndEachEntrysRules)
     PluginSettingsDialog dialog{PluginSettings{}, entryLabels(definition)};
     auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SettingsTabs"));
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), u"Доступ");
     EXPECT_EQ(tabs->tabText(1), u"Пункты");
+    EXPECT_EQ(tabs->tabText(2), u"Бонусы");
     for (const char* name : {"AccessFlag", "ChatCommandOn", "FreeHoursOn", "FreeHoursFrom", "LeaveOutEmptyEntries"})
         EXPECT_TRUE(tabs->widget(0)->isAncestorOf(dialog.findChild<QWidget*>(name))) << name;
 
@@ -276,6 +302,80 @@ TEST(PluginSettingsDialog, TabReachesEveryRuleByItsEntrysName)
     for (int n = 1; n <= kEntryCount; ++n)
         expected << QStringLiteral("С раунда, пункт %1").arg(n) << QStringLiteral("Раз за карту, пункт %1").arg(n);
     EXPECT_EQ(heard, expected);
+}
+
+// "Бонусы": every bonus off until ticked, each then with the usual amounts,
+// each field named for its bonus; what the fields show is what the plugin
+// gets, and the dialog opens with what it was given.
+TEST(PluginSettingsDialog, BonusesAreOffUntilTickedAndGiveWhatTheyShow)
+{
+    PluginSettingsDialog dialog{PluginSettings{}};
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SettingsTabs"));
+    const auto box = [&dialog](const char* name) {
+        auto* field = dialog.findChild<QCheckBox*>(QString::fromLatin1(name));
+        EXPECT_NE(field, nullptr) << name;
+        return field;
+    };
+    const char* boxes[] = {"SpawnArmorOn", "SpawnHealthOn", "SpawnGrenadesOn", "SpawnMoneyOn",
+                           "KillMoneyOn",  "KillHealthOn",  "ScoreboardTag"};
+    for (const char* name : boxes) {
+        EXPECT_FALSE(box(name)->isChecked()) << name;
+        EXPECT_TRUE(tabs->widget(2)->isAncestorOf(box(name))) << name;
+    }
+    EXPECT_FALSE(spin(dialog, "KillMoney")->isEnabled());
+    EXPECT_EQ(dialog.settings(), PluginSettings());
+
+    struct Field {
+        const char* name;
+        const char* accessibleName;
+        int least, most;
+    };
+    const Field fields[] = {
+        {"SpawnArmor", "броня при появлении", 1, 255},
+        {"SpawnArmorRound", "броня при появлении, с раунда", 1, kMostRuleNumber},
+        {"SpawnHealth", "здоровье при появлении", 1, 255},
+        {"SpawnGrenadesRound", "гранаты при появлении, с раунда", 1, kMostRuleNumber},
+        {"SpawnMoney", "деньги при появлении", 1, 999999},
+        {"KillMoney", "Деньги за убийство", 0, 999999},
+        {"HeadshotMoney", "Деньги за убийство в голову", 0, 999999},
+        {"KillHealth", "Здоровье за убийство", 0, 255},
+        {"HeadshotHealth", "Здоровье за убийство в голову", 0, 255},
+        {"KillHealthCap", "Здоровье за убийство, не больше", 1, 255},
+    };
+    for (const Field& field : fields) {
+        QSpinBox* shown = spin(dialog, field.name);
+        EXPECT_EQ(shown->accessibleName(), QString::fromUtf8(field.accessibleName)) << field.name;
+        EXPECT_EQ(shown->minimum(), field.least) << field.name;
+        EXPECT_EQ(shown->maximum(), field.most) << field.name;
+    }
+
+    for (const char* name : boxes)
+        box(name)->setChecked(true);
+    EXPECT_TRUE(spin(dialog, "KillMoney")->isEnabled());
+    PluginSettings usual;
+    usual.spawnArmor = {100, 2};
+    usual.spawnHealth = {150, 2};
+    usual.spawnGrenades = {1, 2};
+    usual.spawnMoney = {1000, 2};
+    usual.kill = {300, 500, 10, 15, 100};
+    usual.scoreboardTag = true;
+    EXPECT_EQ(dialog.settings(), usual);
+
+    box("SpawnHelmet")->setChecked(false);
+    spin(dialog, "SpawnMoneyRound")->setValue(3);
+    spin(dialog, "KillHealth")->setValue(0);
+    spin(dialog, "HeadshotHealth")->setValue(0);
+    PluginSettings changed = usual;
+    changed.spawnHelmet = false;
+    changed.spawnMoney.fromRound = 3;
+    changed.kill.health = changed.kill.headshotHealth = 0;
+    changed.kill.healthCap = 100;
+    EXPECT_EQ(dialog.settings(), changed) << "HP of 0 for either kill is no HP bonus";
+
+    for (const MenuDefinition& definition : {everyBonusDefinition(), spawnBonusesDefinition(), killBonusesDefinition()}) {
+        PluginSettingsDialog given{definition.settings};
+        EXPECT_EQ(given.settings(), definition.settings);
+    }
 }
 
 // Free hours are off by default and offer 22 to 9 when ticked; a span that
@@ -364,6 +464,37 @@ TEST_F(PluginSettingsWindow, RulesGoIntoThePluginAndComeBackWithIt)
     settingsDialog.answers.push_back(std::nullopt);
     click("SettingsButton");
     EXPECT_EQ(settingsDialog.started.back(), expected.settings);
+}
+
+// The bonuses and the tag go into the plugin Create writes, and the window
+// opens the saved plugin with every one of them, a warning of one that will
+// not work as set in the warnings line.
+TEST_F(PluginSettingsWindow, BonusesGoIntoThePluginAndComeBackWithIt)
+{
+    MenuDefinition expected;
+    expected.settings = everyBonusDefinition().settings;
+    expected.settings.spawnHealth = {300, 1};
+    settingsDialog.answers.push_back(expected.settings);
+    click("SettingsButton");
+    EXPECT_EQ(child<QLabel>("Label7")->text(), u"Бонус при появлении «здоровье»: 300 больше 255, плагин даст 255");
+    // The plugin writes 255, and opens with it.
+    MenuDefinition written = expected;
+    written.settings.spawnHealth.amount = 255;
+    click("Button3");
+    EXPECT_EQ(form.sourceBuffer(), generatePluginSource(written));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vip.sma"));
+    saveDialog.answers.push_back(SaveChoice{path, 1});
+    click("Button4");
+    settingsDialog.answers.push_back(PluginSettings());
+    click("SettingsButton");
+    questionBox.answers.push_back(true);
+    openDialog.answers.push_back(path);
+    click("Button5");
+    settingsDialog.answers.push_back(std::nullopt);
+    click("SettingsButton");
+    EXPECT_EQ(settingsDialog.started.back(), written.settings);
 }
 
 } // namespace

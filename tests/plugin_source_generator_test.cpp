@@ -89,6 +89,30 @@ TEST(GeneratePluginSource, LeavesOutAChatCommandItCannotRegister)
     }
 }
 
+// A bonus's number beyond its bounds is written as the nearest bound, so the
+// game's byte of HP or armour never wraps and no sum of money overflows: the
+// plugin of the bounded settings, line for line.
+TEST(GeneratePluginSource, WritesBonusesWithinTheirBounds)
+{
+    MenuDefinition beyond;
+    PluginSettings& settings = beyond.settings;
+    settings.spawnArmor = {1000, -4};
+    settings.spawnHealth = {300, 0};
+    settings.spawnGrenades = {7, 2};
+    settings.spawnMoney = {kMostRuleNumber, 3};
+    settings.kill = {-300, 2000000, -1, 300, 0};
+    MenuDefinition bounded = beyond;
+    bounded.settings.spawnArmor = {255, 1};
+    bounded.settings.spawnHealth = {255, 1};
+    bounded.settings.spawnGrenades = {1, 2};
+    bounded.settings.spawnMoney = {999999, 3};
+    bounded.settings.kill = {0, 999999, 0, 255, 1};
+    EXPECT_EQ(generatePluginSource(beyond), generatePluginSource(bounded));
+    const SourceBuffer lines = generatePluginSource(beyond);
+    EXPECT_TRUE(lines.contains(QStringLiteral("set_user_health(id, max(get_user_health(id), 255))")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("if (is_user_alive(id)) vip_give_health(id, health, 1)")));
+}
+
 class AbilityLineCount : public testing::TestWithParam<int> {};
 
 // Every ability adds its action lines, the cooldown and the reopened menu to

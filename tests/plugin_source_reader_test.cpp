@@ -104,6 +104,37 @@ public:
             settings.leaveOutEmptyEntries = true;
             definition.entries[random_() % kEntryCount].label.clear();
         }
+        bonuses(settings);
+    }
+
+    // Bonuses and the mark as the dialog gives them, each on or off, with
+    // amounts from the least to the most of their bounds.
+    void bonuses(PluginSettings& settings)
+    {
+        const auto pick = [this](std::initializer_list<int> values) {
+            return *(values.begin() + random_() % values.size());
+        };
+        const auto round = [&] { return pick({1, 2, 3, 2147483647}); };
+        const auto spawn = [&](SpawnBonus& bonus, BonusBounds bounds) {
+            if (random_() % 2)
+                bonus = {pick({bounds.least, (bounds.least + bounds.most) / 2, bounds.most}), round()};
+        };
+        spawn(settings.spawnArmor, kArmorBounds);
+        if (settings.spawnArmor.amount > 0)
+            settings.spawnHelmet = random_() % 2;
+        spawn(settings.spawnHealth, kHealthBounds);
+        spawn(settings.spawnGrenades, {1, 1});
+        spawn(settings.spawnMoney, kMoneyBounds);
+        if (random_() % 2) {
+            settings.kill.money = pick({0, 1, 300, 999999});
+            settings.kill.headshotMoney = pick({1, 500, 999999});
+        }
+        if (random_() % 2) {
+            settings.kill.health = pick({1, 10, 255});
+            settings.kill.headshotHealth = pick({0, 15, 255});
+            settings.kill.healthCap = pick({1, 100, 255});
+        }
+        settings.scoreboardTag = random_() % 2;
     }
 
 private:

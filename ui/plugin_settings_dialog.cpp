@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -60,6 +62,26 @@ QSpinBox* ruleField(QWidget* parent, const QString& objectName, const QString& a
     return field;
 }
 
+// The bonuses offered when a box is first ticked: what servers commonly
+// give.
+constexpr SpawnBonus kUsualSpawnArmor{100, 2};
+constexpr SpawnBonus kUsualSpawnHealth{150, 2};
+constexpr SpawnBonus kUsualSpawnGrenades{1, 2};
+constexpr SpawnBonus kUsualSpawnMoney{1000, 2};
+constexpr KillBonus kUsualKill{300, 500, 10, 15, 100};
+
+// A bonus's number within `bounds`; `name` tells a reader which bonus it
+// belongs to.
+QSpinBox* bonusField(QWidget* parent, const QString& objectName, const QString& name, BonusBounds bounds, int value)
+{
+    auto* field = new QSpinBox(parent);
+    field->setObjectName(objectName);
+    field->setAccessibleName(name);
+    field->setRange(bounds.least, bounds.most);
+    field->setValue(bounds.bounded(value));
+    return field;
+}
+
 } // namespace
 
 QString accessFlagItemText(const AccessFlag& flag)
@@ -95,6 +117,7 @@ PluginSettingsDialog::PluginSettingsDialog(const PluginSettings& settings, const
     tabs_->setObjectName(QStringLiteral("SettingsTabs"));
     tabs_->addTab(createAccessTab(settings), QStringLiteral("Доступ"));
     tabs_->addTab(createEntriesTab(settings, labels), QStringLiteral("Пункты"));
+    tabs_->addTab(createBonusesTab(settings), QStringLiteral("Бонусы"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
@@ -238,6 +261,137 @@ QWidget* PluginSettingsDialog::createEntriesTab(const PluginSettings& settings, 
     return page;
 }
 
+QWidget* PluginSettingsDialog::createBonusesTab(const PluginSettings& settings)
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("BonusesTab"));
+
+    auto* spawnGrid = new QGridLayout;
+    int row = 0;
+    // Made row by row, so that Tab goes through them as the grid reads. A
+    // bonus that is off shows the usual amounts, taken when it is ticked.
+    const auto spawnRow = [&](SpawnRow& fields, const QString& key, const QString& text, const QString& name,
+                              const SpawnBonus& bonus, const SpawnBonus& usual, std::optional<BonusBounds> bounds) {
+        const bool on = bonus.amount > 0;
+        const SpawnBonus& shown = on ? bonus : usual;
+        fields.on = new QCheckBox(text, page);
+        fields.on->setObjectName(QStringLiteral("Spawn%1On").arg(key));
+        fields.on->setAccessibleName(QStringLiteral("При появлении: ") + name);
+        fields.on->setChecked(on);
+        spawnGrid->addWidget(fields.on, row, 0);
+        if (bounds) {
+            fields.amount = bonusField(page, QStringLiteral("Spawn%1").arg(key),
+                                       name + QStringLiteral(" при появлении"), *bounds, shown.amount);
+            spawnGrid->addWidget(fields.amount, row, 1);
+        }
+        auto* from = new QLabel(QStringLiteral("с раунда"), page);
+        fields.fromRound = bonusField(page, QStringLiteral("Spawn%1Round").arg(key),
+                                      name + QStringLiteral(" при появлении, с раунда"), kBonusRoundBounds,
+                                      shown.fromRound);
+        from->setBuddy(fields.fromRound);
+        spawnGrid->addWidget(from, row, 3);
+        spawnGrid->addWidget(fields.fromRound, row, 4);
+        for (QSpinBox* field : {fields.amount, fields.fromRound}) {
+            if (!field)
+                continue;
+            field->setEnabled(on);
+            connect(fields.on, &QCheckBox::toggled, field, &QWidget::setEnabled);
+        }
+        ++row;
+    };
+    spawnRow(spawnArmor_, QStringLiteral("Armor"), QStringLiteral("Броня до"), QStringLiteral("броня"),
+             settings.spawnArmor, kUsualSpawnArmor, kArmorBounds);
+    helmet_ = new QCheckBox(QStringLiteral("со шлемом"), page);
+    helmet_->setObjectName(QStringLiteral("SpawnHelmet"));
+    helmet_->setAccessibleName(QStringLiteral("Броня при появлении со шлемом"));
+    helmet_->setChecked(settings.spawnHelmet);
+    helmet_->setEnabled(spawnArmor_.on->isChecked());
+    connect(spawnArmor_.on, &QCheckBox::toggled, helmet_, &QWidget::setEnabled);
+    spawnGrid->addWidget(helmet_, row - 1, 2);
+    spawnRow(spawnHealth_, QStringLiteral("Health"), QStringLiteral("Здоровье до"), QStringLiteral("здоровье"),
+             settings.spawnHealth, kUsualSpawnHealth, kHealthBounds);
+    spawnRow(spawnGrenades_, QStringLiteral("Grenades"), QStringLiteral("Гранаты: HE, 2 флешки, дым"),
+             QStringLiteral("гранаты"), settings.spawnGrenades, kUsualSpawnGrenades, std::nullopt);
+    spawnRow(spawnMoney_, QStringLiteral("Money"), QStringLiteral("Деньги, $"), QStringLiteral("деньги"),
+             settings.spawnMoney, kUsualSpawnMoney, kMoneyBounds);
+    spawnGrid->setColumnStretch(5, 1);
+    auto* spawnBox = new QGroupBox(QStringLiteral("При каждом появлении, раз за раунд"), page);
+    spawnBox->setLayout(spawnGrid);
+
+    const KillBonus& kill = settings.kill;
+    const bool pays = paysForKills(settings);
+    const bool heals = healsForKills(settings);
+    killMoneyOn_ = new QCheckBox(QStringLiteral("Деньги, $: за убийство"), page);
+    killMoneyOn_->setObjectName(QStringLiteral("KillMoneyOn"));
+    killMoneyOn_->setAccessibleName(QStringLiteral("Деньги за убийство"));
+    killMoneyOn_->setChecked(pays);
+    killMoney_ = bonusField(page, QStringLiteral("KillMoney"), QStringLiteral("Деньги за убийство"),
+                            kKillMoneyBounds, pays ? kill.money : kUsualKill.money);
+    headshotMoney_ = bonusField(page, QStringLiteral("HeadshotMoney"), QStringLiteral("Деньги за убийство в голову"),
+                                kKillMoneyBounds, pays ? kill.headshotMoney : kUsualKill.headshotMoney);
+    killHealthOn_ = new QCheckBox(QStringLiteral("Здоровье: за убийство"), page);
+    killHealthOn_->setObjectName(QStringLiteral("KillHealthOn"));
+    killHealthOn_->setAccessibleName(QStringLiteral("Здоровье за убийство"));
+    killHealthOn_->setChecked(heals);
+    killHealth_ = bonusField(page, QStringLiteral("KillHealth"), QStringLiteral("Здоровье за убийство"),
+                             kKillHealthBounds, heals ? kill.health : kUsualKill.health);
+    headshotHealth_ = bonusField(page, QStringLiteral("HeadshotHealth"),
+                                 QStringLiteral("Здоровье за убийство в голову"), kKillHealthBounds,
+                                 heals ? kill.headshotHealth : kUsualKill.headshotHealth);
+    healthCap_ = bonusField(page, QStringLiteral("KillHealthCap"), QStringLiteral("Здоровье за убийство, не больше"),
+                            kHealthBounds, heals ? kill.healthCap : kUsualKill.healthCap);
+    auto* killGrid = new QGridLayout;
+    const auto buddied = [page](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text, page);
+        label->setBuddy(buddy);
+        return label;
+    };
+    killGrid->addWidget(killMoneyOn_, 0, 0);
+    killGrid->addWidget(killMoney_, 0, 1);
+    killGrid->addWidget(buddied(QStringLiteral("в голову"), headshotMoney_), 0, 2);
+    killGrid->addWidget(headshotMoney_, 0, 3);
+    killGrid->addWidget(killHealthOn_, 1, 0);
+    killGrid->addWidget(killHealth_, 1, 1);
+    killGrid->addWidget(buddied(QStringLiteral("в голову"), headshotHealth_), 1, 2);
+    killGrid->addWidget(headshotHealth_, 1, 3);
+    killGrid->addWidget(buddied(QStringLiteral("не больше"), healthCap_), 1, 4);
+    killGrid->addWidget(healthCap_, 1, 5);
+    killGrid->setColumnStretch(6, 1);
+    for (auto [on, fields] : {std::pair{killMoneyOn_, QList<QSpinBox*>{killMoney_, headshotMoney_}},
+                              std::pair{killHealthOn_, QList<QSpinBox*>{killHealth_, headshotHealth_, healthCap_}}}) {
+        for (QSpinBox* field : fields) {
+            field->setEnabled(on->isChecked());
+            connect(on, &QCheckBox::toggled, field, &QWidget::setEnabled);
+        }
+    }
+    auto* killHint = new QLabel(QStringLiteral("За игрока другой команды; за своего, себя и смерть от мира — "
+                                               "ничего. Здоровье — только живому. Деньги — до 16000 или "
+                                               "mp_maxmoney, сверх награды игры."),
+                                page);
+    killHint->setWordWrap(true);
+    auto* killLayout = new QVBoxLayout;
+    killLayout->addLayout(killGrid);
+    killLayout->addWidget(killHint);
+    auto* killBox = new QGroupBox(QStringLiteral("За убийство"), page);
+    killBox->setLayout(killLayout);
+
+    scoreboardTag_ = new QCheckBox(QStringLiteral("Метка VIP в таблице счёта у владельцев флага"), page);
+    scoreboardTag_->setObjectName(QStringLiteral("ScoreboardTag"));
+    scoreboardTag_->setChecked(settings.scoreboardTag);
+
+    auto* hint = new QLabel(QStringLiteral("Бонусы получают владельцы флага, а в свободные часы — все "
+                                           "игроки. Раунды считаются, как для правил пунктов."),
+                            page);
+    hint->setWordWrap(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(spawnBox);
+    layout->addWidget(killBox);
+    layout->addWidget(scoreboardTag_);
+    layout->addWidget(hint);
+    layout->addStretch();
+    return page;
+}
+
 PluginSettings PluginSettingsDialog::settings() const
 {
     PluginSettings settings;
@@ -251,6 +405,28 @@ PluginSettings PluginSettingsDialog::settings() const
     settings.leaveOutEmptyEntries = leaveOut_->isChecked();
     for (int i = 0; i < kEntryCount; ++i)
         settings.entries[i] = {fromRound_[i]->value(), usesPerMap_[i]->value()};
+    const auto spawn = [](const SpawnRow& fields) {
+        if (!fields.on->isChecked())
+            return SpawnBonus();
+        return SpawnBonus{fields.amount ? fields.amount->value() : 1, fields.fromRound->value()};
+    };
+    settings.spawnArmor = spawn(spawnArmor_);
+    if (spawnArmor_.on->isChecked())
+        settings.spawnHelmet = helmet_->isChecked();
+    settings.spawnHealth = spawn(spawnHealth_);
+    settings.spawnGrenades = spawn(spawnGrenades_);
+    settings.spawnMoney = spawn(spawnMoney_);
+    // A pair of amounts that are both 0 gives nothing, as a box that is off.
+    if (killMoneyOn_->isChecked() && (killMoney_->value() > 0 || headshotMoney_->value() > 0)) {
+        settings.kill.money = killMoney_->value();
+        settings.kill.headshotMoney = headshotMoney_->value();
+    }
+    if (killHealthOn_->isChecked() && (killHealth_->value() > 0 || headshotHealth_->value() > 0)) {
+        settings.kill.health = killHealth_->value();
+        settings.kill.headshotHealth = headshotHealth_->value();
+        settings.kill.healthCap = healthCap_->value();
+    }
+    settings.scoreboardTag = scoreboardTag_->isChecked();
     return settings;
 }
 

@@ -23,7 +23,10 @@ class QTabWidget;
 // rules, from which round of the map it opens and how many times a map a
 // player may take it. OK stays disabled while the chat word is one the
 // plugin could not register, or the free hours begin when they end, and the
-// reason stands below it.
+// reason stands below it. "Бонусы": what a holder of the flag gets beyond
+// the menu: armour, HP, grenades and money at each spawn, each from a round
+// of the map; money and HP for a kill, and for a headshot in its place; the
+// VIP mark on the scoreboard.
 class PluginSettingsDialog : public QDialog {
     Q_OBJECT
 
@@ -39,6 +42,7 @@ public:
 private:
     QWidget* createAccessTab(const PluginSettings& settings);
     QWidget* createEntriesTab(const PluginSettings& settings, const EntryLabels& labels);
+    QWidget* createBonusesTab(const PluginSettings& settings);
     void showRefusals();
 
     QTabWidget* tabs_ = nullptr;
@@ -53,6 +57,23 @@ private:
     QCheckBox* leaveOut_ = nullptr;
     std::array<QSpinBox*, kEntryCount> fromRound_{};
     std::array<QSpinBox*, kEntryCount> usesPerMap_{};
+    // A spawn bonus's row: on or off, its amount (none for the grenades),
+    // and the round it gives from.
+    struct SpawnRow {
+        QCheckBox* on = nullptr;
+        QSpinBox* amount = nullptr;
+        QSpinBox* fromRound = nullptr;
+    };
+    SpawnRow spawnArmor_, spawnHealth_, spawnGrenades_, spawnMoney_;
+    QCheckBox* helmet_ = nullptr;
+    QCheckBox* killMoneyOn_ = nullptr;
+    QSpinBox* killMoney_ = nullptr;
+    QSpinBox* headshotMoney_ = nullptr;
+    QCheckBox* killHealthOn_ = nullptr;
+    QSpinBox* killHealth_ = nullptr;
+    QSpinBox* headshotHealth_ = nullptr;
+    QSpinBox* healthCap_ = nullptr;
+    QCheckBox* scoreboardTag_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
     // Tells a screen reader what changes without the focus moving: the flag
     // picked by the arrow keys, and a refusal as it appears or changes.

@@ -721,6 +721,22 @@ void TForm1::describeSettings()
                        .arg(flag ? flag->constant : QStringView());
     text += settings_.chatCommand.isEmpty() ? QStringLiteral(", без команды чата")
                                             : QStringLiteral(", команда чата ") + settings_.chatCommand;
+    // What else is on, briefly; the untouched settings add nothing.
+    if (hasFreeHours(settings_))
+        text += QStringLiteral(", меню для всех с %1:00 до %2:00").arg(settings_.freeHoursFrom).arg(settings_.freeHoursTo);
+    QStringList ruled;
+    for (int i = 0; i < kEntryCount; ++i)
+        if (settings_.entries[i].fromRound > 0 || settings_.entries[i].usesPerMap > 0)
+            ruled.append(QString::number(i + 1));
+    if (!ruled.isEmpty())
+        text += (ruled.size() == 1 ? QStringLiteral(", правила у пункта ") : QStringLiteral(", правила у пунктов ")) +
+                ruled.join(QStringLiteral(", "));
+    if (hasSpawnBonus(settings_))
+        text += QStringLiteral(", бонусы при появлении");
+    if (paysForKills(settings_) || healsForKills(settings_))
+        text += QStringLiteral(", бонусы за убийство");
+    if (settings_.scoreboardTag)
+        text += QStringLiteral(", метка VIP в таблице");
     if (SettingsButton->toolTip() != text)
         SettingsButton->setToolTip(text);
     describe(SettingsButton, text);
