@@ -39,8 +39,12 @@ int abilityPosition(Ability ability);
 QStringView abilityListText(Ability ability);
 
 // The Pawn lines that grant the ability inside the entry's menu branch, in
-// order; empty for AbilityNone.
+// order, with the design's amounts; empty for AbilityNone.
 QStringList abilityActionLines(Ability ability);
+// The same lines as template lines (plugin_description.h), with the holes
+// $health$, $armor$, $gravity$ (a float's text) and $speed$ (a whole
+// number's) where the entry's amounts stand.
+QStringList abilityActionTemplate(Ability ability);
 
 // The picker's items, in list order.
 QStringList abilityListTexts();

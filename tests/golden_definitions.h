@@ -28,6 +28,9 @@ MenuDefinition freeHoursDefinition();
 MenuDefinition emptyEntriesLeftOutDefinition();
 // All of them in one menu.
 MenuDefinition everyRuleDefinition();
+// Money, health and armour, gravity and speed other than the design's,
+// beside entries of the design's amounts.
+MenuDefinition changedAmountsDefinition();
 
 // A plugin kept whole in tests/golden/: the file that the writer of `form`
 // makes of `definition`, named `name` and ".sma".
