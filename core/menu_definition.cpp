@@ -179,3 +179,45 @@ EntryLabels entryLabels(const MenuDefinition& definition)
         labels[i] = definition.entries[i].label;
     return labels;
 }
+
+EntryAbilities entryAbilities(const MenuDefinition& definition)
+{
+    EntryAbilities abilities;
+    for (int i = 0; i < kEntryCount; ++i)
+        abilities[i] = definition.entries[i].ability;
+    return abilities;
+}
+
+EntryAbilities noEntryAbilities()
+{
+    EntryAbilities abilities;
+    abilities.fill(Ability::AbilityNone);
+    return abilities;
+}
+
+std::span<const Amount> abilityAmounts(Ability ability)
+{
+    static constexpr Amount money[] = {Amount::Money};
+    static constexpr Amount healthArmor[] = {Amount::Health, Amount::Armor};
+    static constexpr Amount gravitySpeed[] = {Amount::Gravity, Amount::Speed};
+    switch (ability) {
+    case Ability::Money:
+        return money;
+    case Ability::HealthArmor:
+        return healthArmor;
+    case Ability::GravitySpeed:
+        return gravitySpeed;
+    default:
+        return {};
+    }
+}
+
+bool hasOwnAmounts(const MenuDefinition& definition, int entry)
+{
+    const EntrySettings& amounts = definition.settings.entries[entry];
+    const EntrySettings design;
+    for (Amount amount : abilityAmounts(definition.entries[entry].ability))
+        if (amountInRange(amount, amountOf(amounts, amount)) != amountOf(design, amount))
+            return true;
+    return false;
+}

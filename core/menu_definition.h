@@ -89,3 +89,17 @@ struct MenuDefinition {
 // The labels of a menu's entries, entry n's at n - 1.
 using EntryLabels = std::array<QString, kEntryCount>;
 EntryLabels entryLabels(const MenuDefinition& definition);
+
+// The abilities of a menu's entries, entry n's at n - 1.
+using EntryAbilities = std::array<Ability, kEntryCount>;
+EntryAbilities entryAbilities(const MenuDefinition& definition);
+// Every entry AbilityNone.
+EntryAbilities noEntryAbilities();
+
+// The kinds of amount `ability` gives, in the order the settings dialog
+// shows them: none for an ability without an amount.
+std::span<const Amount> abilityAmounts(Ability ability);
+
+// Whether entry `entry` (0..8) gives an amount of its ability other than the
+// design's, as the plugin writes it (amountInRange).
+bool hasOwnAmounts(const MenuDefinition& definition, int entry);
