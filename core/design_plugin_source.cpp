@@ -30,12 +30,15 @@ PluginDescription makeDesignsPlugin()
          {{pieceLines({kGlobalsPiece, kPluginInitStartPiece, kMenuCommand, kDeathAndWeaponHooksPiece,
                        kFunctionEndPiece, kRoundStartPiece, kCountdownPlayersPiece, kCountdownCellsPiece,
                        kFunctionEndPiece, kFunctionEndPiece, kDeathAndWeaponChangeStartPiece, kWeaponChangeTest,
-                       kWeaponChangeEndAndMenuStartPiece, kMenuTitlePiece})}}},
+                       kBlockStartPiece, kSpeedPiece, kWeaponChangeEndAndMenuStartPiece, kMenuTitlePiece})}}},
         {Repeat::PerEntry, {{pieceLines({kMenuEntryPiece})}}},
         {Repeat::Once, {{pieceLines({kMenuEndAndHandlerStartPiece, kSwitchStartPiece})}}},
         {Repeat::PerEntry, {{pieceLines({kCaseStartPiece, kCaseClosedTestPiece})}, caseEnd}},
         {Repeat::Once, {{pieceLines({kHandlerEndPiece})}}},
     };
+    // The design's amounts, which its plugins always have.
+    for (int a = 0; a < kAbilityCount; ++a)
+        plugin.actions.append({abilityFromPosition(a), abilityActionLines(abilityFromPosition(a))});
     plugin.cooldownLines = pieceLines({kCooldownPiece});
     plugin.weaponLines = pieceLines({kGiveWeaponPiece});
     return plugin;

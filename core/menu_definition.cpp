@@ -3,14 +3,16 @@
 #include <QStringTokenizer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 struct AbilityRow {
     Ability ability;
     QStringView listText;
-    // One Pawn line per text line; the leading and trailing line breaks of
-    // the raw literals are not lines.
+    // One Pawn template line per text line, with holes for the entry's
+    // amounts; the leading and trailing line breaks of the raw literals are
+    // not lines.
     QStringView actionLines;
 };
 
@@ -28,16 +30,16 @@ give_item( id, "weapon_flashbang")
 give_item( id, "weapon_smokegrenade")
 )"},
     {Ability::GravitySpeed, u"Гравитация и Скорость", uR"(
-set_user_gravity(id, 0.3)
-set_user_maxspeed(id, 400.0)
-client_cmd(id,"cl_forwardspeed 400") //снятия ограничения у игрока
-client_cmd(id,"cl_backspeed 400")    //снятия ограничения у игрока
-client_cmd(id,"cl_sidespeed 400")    //снятия ограничения у игрока
+set_user_gravity(id, $gravity$)
+set_user_maxspeed(id, $speed$.0)
+client_cmd(id,"cl_forwardspeed $speed$") //снятия ограничения у игрока
+client_cmd(id,"cl_backspeed $speed$")    //снятия ограничения у игрока
+client_cmd(id,"cl_sidespeed $speed$")    //снятия ограничения у игрока
 adminpeed[id] = true;
 )"},
     {Ability::HealthArmor, u"255hp u 255 ap", uR"(
-set_user_health(id, 255)
-set_user_armor( id, 255)
+set_user_health(id, $health$)
+set_user_armor( id, $armor$)
 )"},
     {Ability::Glow, u"Свечение", uR"(
 set_user_rendering(id,kRenderFxGlowShell,0,255,0,kRenderNormal,25)
@@ -109,7 +111,7 @@ QStringView abilityListText(Ability ability)
     return row ? row->listText : QStringView();
 }
 
-QStringList abilityActionLines(Ability ability)
+QStringList abilityActionTemplate(Ability ability)
 {
     const AbilityRow* row = rowOf(ability);
     if (!row)
@@ -118,6 +120,21 @@ QStringList abilityActionLines(Ability ability)
     QStringList lines;
     for (QStringView line : qTokenize(row->actionLines, u'\n', Qt::SkipEmptyParts))
         lines.append(QString::fromRawData(line.data(), line.size()));
+    return lines;
+}
+
+QStringList abilityActionLines(Ability ability)
+{
+    const std::array<std::pair<QStringView, QString>, 4> designs = {{
+        {u"$health$", QString::number(kDesignHealth)},
+        {u"$armor$", QString::number(kDesignArmor)},
+        {u"$gravity$", hundredthsText(kDesignGravityHundredths)},
+        {u"$speed$", QString::number(kDesignSpeed)},
+    }};
+    QStringList lines = abilityActionTemplate(ability);
+    for (QString& line : lines)
+        for (const auto& [hole, text] : designs)
+            line.replace(hole.toString(), text);
     return lines;
 }
 
@@ -161,4 +178,46 @@ EntryLabels entryLabels(const MenuDefinition& definition)
     for (int i = 0; i < kEntryCount; ++i)
         labels[i] = definition.entries[i].label;
     return labels;
+}
+
+EntryAbilities entryAbilities(const MenuDefinition& definition)
+{
+    EntryAbilities abilities;
+    for (int i = 0; i < kEntryCount; ++i)
+        abilities[i] = definition.entries[i].ability;
+    return abilities;
+}
+
+EntryAbilities noEntryAbilities()
+{
+    EntryAbilities abilities;
+    abilities.fill(Ability::AbilityNone);
+    return abilities;
+}
+
+std::span<const Amount> abilityAmounts(Ability ability)
+{
+    static constexpr Amount money[] = {Amount::Money};
+    static constexpr Amount healthArmor[] = {Amount::Health, Amount::Armor};
+    static constexpr Amount gravitySpeed[] = {Amount::Gravity, Amount::Speed};
+    switch (ability) {
+    case Ability::Money:
+        return money;
+    case Ability::HealthArmor:
+        return healthArmor;
+    case Ability::GravitySpeed:
+        return gravitySpeed;
+    default:
+        return {};
+    }
+}
+
+bool hasOwnAmounts(const MenuDefinition& definition, int entry)
+{
+    const EntrySettings& amounts = definition.settings.entries[entry];
+    const EntrySettings design;
+    for (Amount amount : abilityAmounts(definition.entries[entry].ability))
+        if (amountInRange(amount, amountOf(amounts, amount)) != amountOf(design, amount))
+            return true;
+    return false;
 }

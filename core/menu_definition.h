@@ -39,8 +39,12 @@ int abilityPosition(Ability ability);
 QStringView abilityListText(Ability ability);
 
 // The Pawn lines that grant the ability inside the entry's menu branch, in
-// order; empty for AbilityNone.
+// order, with the design's amounts; empty for AbilityNone.
 QStringList abilityActionLines(Ability ability);
+// The same lines as template lines (plugin_description.h), with the holes
+// $health$, $armor$, $gravity$ (a float's text) and $speed$ (a whole
+// number's) where the entry's amounts stand.
+QStringList abilityActionTemplate(Ability ability);
 
 // The picker's items, in list order.
 QStringList abilityListTexts();
@@ -85,3 +89,17 @@ struct MenuDefinition {
 // The labels of a menu's entries, entry n's at n - 1.
 using EntryLabels = std::array<QString, kEntryCount>;
 EntryLabels entryLabels(const MenuDefinition& definition);
+
+// The abilities of a menu's entries, entry n's at n - 1.
+using EntryAbilities = std::array<Ability, kEntryCount>;
+EntryAbilities entryAbilities(const MenuDefinition& definition);
+// Every entry AbilityNone.
+EntryAbilities noEntryAbilities();
+
+// The kinds of amount `ability` gives, in the order the settings dialog
+// shows them: none for an ability without an amount.
+std::span<const Amount> abilityAmounts(Ability ability);
+
+// Whether entry `entry` (0..8) gives an amount of its ability other than the
+// design's, as the plugin writes it (amountInRange).
+bool hasOwnAmounts(const MenuDefinition& definition, int entry);

@@ -57,6 +57,10 @@ const QString kCompilerWarns = QStringLiteral(", компилятор преду
 
 constexpr qint64 kMostRoundsOfAYear = qint64(365) * 24 * 60 * 60 / 5;
 
+// The game sends a player his health in a byte (the Health message's), and
+// his armour in a short (Battery's).
+constexpr int kMostShownHealth = 255;
+
 } // namespace
 
 QString roundsWarning(int entry, QStringView rounds)
@@ -143,6 +147,13 @@ QList<MenuWarning> menuWarnings(const MenuDefinition& definition, const PickerTe
                                             "одной карте")
                                  .arg(n)
                                  .arg(rules.fromRound)});
+        if (const int health = amountInRange(Amount::Health, rules.health);
+            entry.ability == Ability::HealthArmor && health > kMostShownHealth)
+            warnings.append({n, MenuWarning::Field::Settings,
+                             QStringLiteral("Пункт %1: здоровье %2 больше 255, игра покажет %3")
+                                 .arg(n)
+                                 .arg(health)
+                                 .arg(health % 256)});
     }
     for (QString& sentence : bonusWarnings(definition.settings))
         warnings.append({0, MenuWarning::Field::Settings, std::move(sentence)});

@@ -55,8 +55,11 @@ struct PickerTexts {
 // starts a round at the earliest 5 seconds after the last one ends, so a year
 // on one map holds at most 6307200), told as a Settings warning, or an entry
 // with an ability or a weapon that the settings leave out of the menu for its
-// empty label, told as a Label one.
-// Then the bonuses' (bonusWarnings), as Settings warnings of entry 0.
+// empty label, told as a Label one. Health over 255 in an entry of "255hp u
+// 255 ap" is told as a Settings warning: the player has it, but the game
+// shows it wrapped in a byte, "Пункт 4: здоровье 300 больше 255, игра
+// покажет 44". Then the bonuses' (bonusWarnings), as Settings warnings of
+// entry 0.
 QList<MenuWarning> menuWarnings(const MenuDefinition& definition, const PickerTexts& shown);
 
 // What of the bonuses will not work as set: an amount beyond what the

@@ -14,6 +14,7 @@ constexpr std::array<QStringView, kHoleCount> kHoleNames = {
     u"spawnArmor", u"armorKind", u"spawnArmorRound", u"spawnHealth", u"spawnHealthRound", u"spawnGrenadesRound",
     u"spawnMoney", u"spawnMoneyRound", u"killMoney", u"headshotMoney", u"killHealth", u"headshotHealth",
     u"killHealthCap",
+    u"money",  u"health",  u"armor",   u"gravity",   u"speed",
 };
 
 std::optional<Hole> holeOfName(QStringView name)
@@ -170,10 +171,45 @@ public SpeedAfterFreeze()
 for(new id = 1; id <= get_maxplayers(); id++)
 {
 if (adminpeed[id] && is_user_alive(id))
+)";
+
+// SpeedAfterFreeze's end, after its kBlockStartPiece and speed.
+constexpr QStringView kSpeedAfterFreezeEnd = uR"(
+}
+}
+}
+)";
+
+// Where an entry gives a speed other than the design's, each player who
+// takes one of "Гравитация и Скорость" keeps the speed of the one he took,
+// and the hooks give him that.
+constexpr QStringView kKeptSpeeds = uR"(
+new Float:vipspeed[33]
+)";
+
+constexpr QStringView kKeptSpeed = uR"(
+set_user_maxspeed(id, vipspeed[id])
+)";
+
+constexpr QStringView kSpeedKept = uR"(
+vipspeed[id] = $speed$.0
+)";
+
+// Money other than the design's 16000 is added, not set: a VIP who takes
+// "5000$" expects 5000 more. The sum is capped as the game caps money,
+// at mp_maxmoney where the game has that cvar, and at 16000 where not.
+constexpr QStringView kMoneyAdded = uR"(
+cs_set_user_money(id, min(cs_get_user_money(id) + $money$, vip_money_cap()))
+)";
+
+// The game's own cap of a player's money: mp_maxmoney where the game has
+// it (ReGameDLL), read each time, and 16000 where it has not.
+constexpr QStringView kMoneyCap = uR"(
+
+stock vip_money_cap()
 {
-set_user_maxspeed(id, 400.0)
-}
-}
+$tab$new pointer = get_cvar_pointer("mp_maxmoney")
+$tab$return pointer ? get_pcvar_num(pointer) : 16000
 }
 )";
 
@@ -396,17 +432,6 @@ set_msg_arg_int(2, ARG_BYTE, get_msg_arg_int(2) | 4)
 }
 )";
 
-// The game's own cap of a player's money: mp_maxmoney where the game has
-// it (ReGameDLL), read each time, and 16000 where it has not.
-constexpr QStringView kMoneyCap = uR"(
-
-stock vip_money_cap()
-{
-	new pointer = get_cvar_pointer("mp_maxmoney")
-	return pointer ? get_pcvar_num(pointer) : 16000
-}
-)";
-
 // Money added up to the cap; one who has more keeps it.
 constexpr QStringView kGiveMoney = uR"(
 
@@ -573,6 +598,29 @@ bool isNot(const MenuDefinition& definition, int entry)
     return !Condition(definition, entry);
 }
 
+bool moneyAdded(const MenuDefinition& definition, int entry)
+{
+    return definition.entries[entry].ability == Ability::Money &&
+           amountInRange(Amount::Money, definition.settings.entries[entry].money) != kDesignMoney;
+}
+
+// The bonuses and the entries that add money share one cap.
+bool capsMoney(const MenuDefinition& definition, int entry)
+{
+    return paysMoney(definition, entry) || anyEntry<moneyAdded>(definition, entry);
+}
+
+bool speedKept(const MenuDefinition& definition, int entry)
+{
+    return definition.entries[entry].ability == Ability::GravitySpeed &&
+           amountInRange(Amount::Speed, definition.settings.entries[entry].speed) != kDesignSpeed;
+}
+
+bool designSpeed(const MenuDefinition& definition, int entry)
+{
+    return !anyEntry<speedKept>(definition, entry);
+}
+
 bool respawns(const MenuDefinition& definition, int entry)
 {
     return definition.entries[entry].ability == Ability::Respawn;
@@ -643,6 +691,7 @@ PluginDescription makeThisProgramsPlugin()
              when(countsRounds, {kRoundOfTheMap}),
              when(freeHours, {kFreeHours}),
              when(spawnBonus, {kSpawnBonusGiven}),
+             when(anyEntry<speedKept>, {kKeptSpeeds}),
              always({kPluginInitStartPiece, kMenuCommand}),
              when(hasCommand, {kChatCommand}),
              always({kDeathAndWeaponHooksPiece, kNewRoundHook}),
@@ -659,8 +708,13 @@ PluginDescription makeThisProgramsPlugin()
              when(countsRounds, {kGameRestart}),
              always({kRoundStartPiece, kFreezeEnds, kCountdownPlayersPiece, kLoadPlayer, kCountdownCellsPiece,
                      kSavePlayer, kFunctionEndPiece, kSpeedTask, kFunctionEndPiece, kSpeedAfterFreeze,
-                     kDeathAndWeaponChangeStartPiece, kWeaponChangeTest, kWeaponChangeEndAndMenuStartPiece,
-                     kLoadPlayer, kMenuTitlePiece}),
+                     kBlockStartPiece}),
+             when(designSpeed, {kSpeedPiece}),
+             when(anyEntry<speedKept>, {kKeptSpeed}),
+             always({kSpeedAfterFreezeEnd, kDeathAndWeaponChangeStartPiece, kWeaponChangeTest, kBlockStartPiece}),
+             when(designSpeed, {kSpeedPiece}),
+             when(anyEntry<speedKept>, {kKeptSpeed}),
+             always({kWeaponChangeEndAndMenuStartPiece, kLoadPlayer, kMenuTitlePiece}),
          }},
         {Repeat::PerEntry,
          {
@@ -702,10 +756,18 @@ PluginDescription makeThisProgramsPlugin()
              when(killHealth, {kKillHealth}),
              when(killBonus, {kFunctionEndPiece}),
              when(scoreboardTag, {kScoreboardTag}),
-             when(paysMoney, {kMoneyCap, kGiveMoney}),
+             when(capsMoney, {kMoneyCap}),
+             when(paysMoney, {kGiveMoney}),
              when(killHealth, {kGiveHealth}),
          }},
     };
+    plugin.actions = {
+        {Ability::Money, pieceLines({kMoneyAdded}), moneyAdded},
+        {Ability::GravitySpeed, abilityActionTemplate(Ability::GravitySpeed) + pieceLines({kSpeedKept}),
+         anyEntry<speedKept>},
+    };
+    for (int a = 0; a < kAbilityCount; ++a)
+        plugin.actions.append({abilityFromPosition(a), abilityActionTemplate(abilityFromPosition(a))});
     plugin.cooldownLines = pieceLines({kCooldownPiece});
     plugin.weaponLines = pieceLines({kGiveWeaponPiece});
     return plugin;
@@ -817,6 +879,18 @@ const ClosedTest& closedTestOf(const PluginDescription& description, const MenuD
     throw TemplateError("a description has no closed test for an entry");
 }
 
+const QStringList& actionsOf(const PluginDescription& description, const MenuDefinition& definition, int entry)
+{
+    const Ability ability = definition.entries[entry].ability;
+    for (const AbilityActions& actions : description.actions)
+        if (actions.ability == ability && (!actions.when || actions.when(definition, entry)))
+            return actions.lines;
+    static const QStringList none;
+    if (ability == Ability::AbilityNone)
+        return none;
+    throw TemplateError("a description has no action lines for an ability");
+}
+
 bool closedToTheLiving(const PluginDescription& description, const MenuDefinition& definition, int entry)
 {
     return closedTestOf(description, definition, entry).closedToTheLiving;
@@ -876,6 +950,45 @@ std::optional<int> writtenNumber(QStringView text, int least, int most)
 }
 
 } // namespace
+
+Amount amountOfHole(Hole hole)
+{
+    switch (hole) {
+    case Hole::Money:
+        return Amount::Money;
+    case Hole::Health:
+        return Amount::Health;
+    case Hole::Armor:
+        return Amount::Armor;
+    case Hole::Gravity:
+        return Amount::Gravity;
+    default:
+        return Amount::Speed;
+    }
+}
+
+Hole holeOfAmount(Amount amount)
+{
+    switch (amount) {
+    case Amount::Money:
+        return Hole::Money;
+    case Amount::Health:
+        return Hole::Health;
+    case Amount::Armor:
+        return Hole::Armor;
+    case Amount::Gravity:
+        return Hole::Gravity;
+    case Amount::Speed:
+        break;
+    }
+    return Hole::Speed;
+}
+
+QString amountText(Amount amount, int value)
+{
+    const int inRange = amountInRange(amount, value);
+    return amount == Amount::Gravity ? hundredthsText(inRange) : QString::number(inRange);
+}
 
 QString keysMenuText(const std::array<bool, kEntryCount>& shown)
 {
@@ -947,6 +1060,11 @@ QString writtenHole(const PluginDescription& description, Hole hole, QStringView
     case Hole::KillHealth:
     case Hole::HeadshotHealth:
     case Hole::KillHealthCap:
+    case Hole::Money:
+    case Hole::Health:
+    case Hole::Armor:
+    case Hole::Gravity:
+    case Hole::Speed:
         break;
     }
     return typed.toString();
@@ -1008,6 +1126,21 @@ std::optional<QString> typedHole(const PluginDescription& description, Hole hole
         if (written != kArmorWithHelmet && written != kArmorWithoutHelmet)
             return std::nullopt;
         return written.toString();
+    case Hole::Money:
+    case Hole::Health:
+    case Hole::Armor:
+    case Hole::Speed: {
+        const AmountRange range = amountRange(amountOfHole(hole));
+        if (!writtenNumber(written, range.least, range.most))
+            return std::nullopt;
+        return written.toString();
+    }
+    case Hole::Gravity: {
+        const std::optional<int> hundredths = hundredthsOfText(written);
+        if (!hundredths || amountInRange(Amount::Gravity, *hundredths) != *hundredths)
+            return std::nullopt;
+        return written.toString();
+    }
     case Hole::Rounds:
     case Hole::Tab:
     case Hole::Number:
@@ -1071,6 +1204,7 @@ QStringList fillPlugin(const PluginDescription& description, const MenuDefinitio
     // label costs its escaping once.
     std::array<HoleValues, kEntryCount> entryValues;
     std::array<QString, kEntryCount> labels, rounds, weapons, closedTests, fromRounds, uses;
+    std::array<std::array<QString, kAmountCount>, kEntryCount> amounts;
     for (int i = 0; i < kEntryCount; ++i) {
         const MenuEntry& entry = definition.entries[i];
         const EntrySettings& rules = settings.entries[i];
@@ -1091,6 +1225,10 @@ QStringList fillPlugin(const PluginDescription& description, const MenuDefinitio
             uses[i] = QString::number(rules.usesPerMap);
             values.set(Hole::UsesPerMap, uses[i]);
         }
+        for (int a = 0; a < kAmountCount; ++a) {
+            amounts[i][a] = amountText(Amount(a), amountOf(rules, Amount(a)));
+            values.set(holeOfAmount(Amount(a)), amounts[i][a]);
+        }
         closedTests[i] = fillLine(closedTestOf(description, definition, i).text, values);
         values.set(Hole::Closed, closedTests[i]);
         if (entry.weapon) {
@@ -1107,7 +1245,8 @@ QStringList fillPlugin(const PluginDescription& description, const MenuDefinitio
             if (l == part.bodyAt) {
                 const MenuEntry& body = definition.entries[entry];
                 if (body.ability != Ability::AbilityNone) {
-                    out.append(abilityActionLines(body.ability));
+                    for (const QString& line : actionsOf(description, definition, entry))
+                        out.append(fillLine(line, values));
                     for (const QString& line : description.cooldownLines)
                         out.append(fillLine(line, values));
                 }

@@ -26,7 +26,9 @@
 // mask, which follows from the entries shown (entryIsShown); FromRound,
 // UsesPerMap, FreeHoursFrom, FreeHoursTo and the bonuses' holes are the
 // settings' numbers, in decimal, but ArmorKind, the cstrike.inc constant of
-// the spawn armour's kind; the others are the menu's texts.
+// the spawn armour's kind; so are Money, Health, Armor and Speed, the entry's
+// amounts (amountInRange), Gravity a float's (hundredthsText); the others are
+// the menu's texts.
 enum class Hole {
     Tab,
     Number,
@@ -57,8 +59,13 @@ enum class Hole {
     KillHealth,
     HeadshotHealth,
     KillHealthCap,
+    Money,
+    Health,
+    Armor,
+    Gravity,
+    Speed,
 };
-inline constexpr int kHoleCount = 29;
+inline constexpr int kHoleCount = 34;
 
 // The values of the ArmorKind hole: the spawn armour with a helmet, and
 // without.
@@ -126,7 +133,7 @@ using PluginCondition = bool (*)(const MenuDefinition& definition, int entry);
 struct PluginPart {
     QStringList lines;
     // In a PerEntry section: the entry's body stands before lines[bodyAt]:
-    // the ability's action lines and the cooldownLines when it has one, then
+    // the ability's actions (actionsOf) and the cooldownLines when it has one, then
     // the weaponLines when it has a weapon. -1: no body.
     qsizetype bodyAt = -1;
     // Null: always there. A part with a condition has no body: the reader
@@ -159,6 +166,15 @@ struct ClosedTest {
     bool closedToTheLiving = false;
 };
 
+// The template lines that grant an ability in an entry's body, with holes
+// for the entry's amounts.
+struct AbilityActions {
+    Ability ability = Ability::AbilityNone;
+    QStringList lines;
+    // The entries they are for; null: every entry with the ability.
+    PluginCondition when = nullptr;
+};
+
 // The cells of this program's adminmenu() buffer.
 inline constexpr int kMenuBufferCells = 1024;
 
@@ -177,6 +193,9 @@ struct MenuFormats {
 
 struct PluginDescription {
     QList<PluginSection> sections;
+    // An entry's actions are the first of these for its ability that are
+    // for it.
+    QList<AbilityActions> actions;
     QStringList cooldownLines;
     QStringList weaponLines;
     // Escaped: texts made into literals by pawnStringText, the round count
@@ -196,6 +215,9 @@ struct PluginDescription {
 
 // The closed test of entry `entry` (0..8) of the menu.
 const ClosedTest& closedTestOf(const PluginDescription& description, const MenuDefinition& definition, int entry);
+
+// The action lines of entry `entry` (0..8): empty for no ability.
+const QStringList& actionsOf(const PluginDescription& description, const MenuDefinition& definition, int entry);
 
 // Whether entry `entry` (0..8) is closed to every living player.
 bool closedToTheLiving(const PluginDescription& description, const MenuDefinition& definition, int entry);
@@ -224,6 +246,14 @@ std::optional<std::array<bool, kEntryCount>> keysMenuEntries(QStringView text);
 // numbers are 0 or less and free hours that hasFreeHours does not take, so
 // whatever the definition holds, the plugin compiles.
 QStringList fillPlugin(const PluginDescription& description, const MenuDefinition& definition);
+
+// The hole of an amount's text in the action lines, and back; amountOfHole
+// takes only the holes of amounts.
+Hole holeOfAmount(Amount amount);
+Amount amountOfHole(Hole hole);
+// The text of the amount's hole: the value moved into its range, in
+// decimal, a gravity as hundredthsText writes it.
+QString amountText(Amount amount, int value);
 
 // How the description's form writes the texts into holes, and reads them
 // back: nothing when no text is written so.

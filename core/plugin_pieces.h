@@ -99,10 +99,19 @@ public WeaponChange(id)
 {
 )";
 
+// The block of WeaponChange's test, which sets the speed (kSpeedPiece).
+inline constexpr QStringView kBlockStartPiece = uR"(
+{
+)";
+
+// The design's speed of "Гравитация и Скорость", which the weapon's own
+// would replace.
+inline constexpr QStringView kSpeedPiece = uR"(
+set_user_maxspeed(id, 400.0)
+)";
+
 // Up to adminmenu()'s opening brace.
 inline constexpr QStringView kWeaponChangeEndAndMenuStartPiece = uR"(
-{
-set_user_maxspeed(id, 400.0)
 }
 }
 /*===Админ Менюшка===*/

@@ -1,5 +1,6 @@
 #include "plugin_settings.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -95,4 +96,101 @@ bool paysForKills(const PluginSettings& settings)
 bool healsForKills(const PluginSettings& settings)
 {
     return settings.kill.health > 0 || settings.kill.headshotHealth > 0;
+}
+
+AmountRange amountRange(Amount amount)
+{
+    switch (amount) {
+    case Amount::Money:
+        // Added, past 16000 it would only be capped.
+        return {1, kDesignMoney};
+    case Amount::Health:
+        return {1, 1000};
+    case Amount::Armor:
+        return {0, 1000};
+    case Amount::Gravity:
+        // 1.0 is the game's own.
+        return {1, 100};
+    case Amount::Speed:
+        return {1, 2000};
+    }
+    return {0, 0};
+}
+
+int amountOf(const EntrySettings& entry, Amount amount)
+{
+    switch (amount) {
+    case Amount::Money:
+        return entry.money;
+    case Amount::Health:
+        return entry.health;
+    case Amount::Armor:
+        return entry.armor;
+    case Amount::Gravity:
+        return entry.gravityHundredths;
+    case Amount::Speed:
+        return entry.speed;
+    }
+    return 0;
+}
+
+void setAmount(EntrySettings& entry, Amount amount, int value)
+{
+    switch (amount) {
+    case Amount::Money:
+        entry.money = value;
+        break;
+    case Amount::Health:
+        entry.health = value;
+        break;
+    case Amount::Armor:
+        entry.armor = value;
+        break;
+    case Amount::Gravity:
+        entry.gravityHundredths = value;
+        break;
+    case Amount::Speed:
+        entry.speed = value;
+        break;
+    }
+}
+
+int amountInRange(Amount amount, int value)
+{
+    const AmountRange range = amountRange(amount);
+    return std::clamp(value, range.least, range.most);
+}
+
+QString hundredthsText(int hundredths)
+{
+    const bool negative = hundredths < 0;
+    const qint64 magnitude = negative ? -qint64(hundredths) : qint64(hundredths);
+    QString fraction = QString::number(magnitude % 100).rightJustified(2, u'0');
+    if (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + u'.' + fraction;
+}
+
+std::optional<int> hundredthsOfText(QStringView text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 1 || point > 9 || text.size() - point - 1 < 1 || text.size() - point - 1 > 2)
+        return std::nullopt;
+    qint64 value = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == point)
+            continue;
+        const QChar c = text[i];
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    if (text.size() - point - 1 == 1)
+        value *= 10;
+    if (value > 2147483647)
+        return std::nullopt;
+    // Only the one text hundredthsText writes of it.
+    if (hundredthsText(int(value)) != text)
+        return std::nullopt;
+    return int(value);
 }

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <array>
+#include <optional>
 #include <span>
 
 // Who may open the menu, how and when, beyond the menu's own texts: the
@@ -48,6 +49,34 @@ QString chatCommandRefusal(QStringView word);
 // The largest number a rule of an entry takes: the largest Pawn cell.
 inline constexpr int kMostRuleNumber = 2147483647;
 
+// The amounts of the abilities as the design has them, and the ranges the
+// plugin takes. Money past 16000 the HUD cannot show; health and armour the
+// game shows as a byte, so past 255 they show wrapped (menuWarnings says so),
+// but the player has them.
+inline constexpr int kDesignMoney = 16000;
+inline constexpr int kDesignHealth = 255;
+inline constexpr int kDesignArmor = 255;
+inline constexpr int kDesignGravityHundredths = 30;
+inline constexpr int kDesignSpeed = 400;
+
+enum class Amount { Money, Health, Armor, Gravity, Speed };
+inline constexpr int kAmountCount = 5;
+
+struct AmountRange {
+    int least;
+    int most;
+};
+AmountRange amountRange(Amount amount);
+// `value` moved into the kind's range.
+int amountInRange(Amount amount, int value);
+
+// A Pawn float of `hundredths`, whatever the locale: "0.3", "1.0", "0.05".
+// Written with a point and a digit on either side, so that every compiler
+// takes it as a Float without a tag warning.
+QString hundredthsText(int hundredths);
+// The hundredths of a text hundredthsText writes, and only of such a text.
+std::optional<int> hundredthsOfText(QStringView text);
+
 // When one entry may be taken, beside its cooldown. 0 is "no rule"; a
 // number below 0 counts as 0.
 struct EntrySettings {
@@ -56,6 +85,21 @@ struct EntrySettings {
     int fromRound = 0;
     // A player takes the entry at most this many times a map.
     int usesPerMap = 0;
+
+    // What the entry's ability gives, where it gives an amount; the others'
+    // are kept but written nowhere. A number outside its kind's range counts
+    // as the nearest end of it (amountInRange).
+    // "Взять 16000$": the design's 16000 sets the player's money; any other
+    // amount is added to it, capped as the game caps money.
+    int money = kDesignMoney;
+    // "255hp u 255 ap": set to these.
+    int health = kDesignHealth;
+    int armor = kDesignArmor;
+    // "Гравитация и Скорость": the gravity in hundredths (30 is 0.3), the
+    // speed in units a second, which the plugin keeps for the player until
+    // he dies.
+    int gravityHundredths = kDesignGravityHundredths;
+    int speed = kDesignSpeed;
 
     bool operator==(const EntrySettings&) const = default;
 };
@@ -102,6 +146,10 @@ struct KillBonus {
 
     bool operator==(const KillBonus&) const = default;
 };
+
+// The entry's amount of that kind, as it stands in EntrySettings.
+int amountOf(const EntrySettings& entry, Amount amount);
+void setAmount(EntrySettings& entry, Amount amount, int value);
 
 struct PluginSettings {
     // The users.ini letter; one accessFlags() has.

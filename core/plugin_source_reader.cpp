@@ -23,7 +23,8 @@ namespace {
 bool isEntryHole(Hole hole)
 {
     return hole == Hole::Label || hole == Hole::Rounds || hole == Hole::Weapon || hole == Hole::FromRound ||
-           hole == Hole::UsesPerMap;
+           hole == Hole::UsesPerMap || hole == Hole::Money || hole == Hole::Health || hole == Hole::Armor ||
+           hole == Hole::Gravity || hole == Hole::Speed;
 }
 
 // A hole whose value is one word of capitals and '_', an amxconst.inc
@@ -241,21 +242,22 @@ struct Walk {
     }
 
     // Entry `entry`'s body, from `at` on: an ability's action lines with the
-    // cooldown after them, then a weapon line, each if it is there.
+    // cooldown after them, then a weapon line, each if it is there. The
+    // action lines are tried in the description's order, each learning the
+    // amounts its holes hold.
     void takeBody(int entry)
     {
-        for (int a = 0; a < kAbilityCount; ++a) {
-            const Ability ability = abilityFromPosition(a);
-            const QStringList actions = abilityActionLines(ability);
-            if (at + actions.size() > lines.size() || lines.sliced(at, actions.size()) != actions)
+        for (const AbilityActions& actions : description.actions) {
+            const Written before = entries[entry];
+            if (!takeAll(actions.lines, entry))
                 continue;
-            at += actions.size();
             if (takeAll(description.cooldownLines, entry)) {
-                abilities[entry] = ability;
+                abilities[entry] = actions.ability;
                 break;
             }
-            at -= actions.size();
-            actionsWithoutCooldown[entry] = ability;
+            at -= actions.lines.size();
+            entries[entry] = before;
+            actionsWithoutCooldown[entry] = actions.ability;
         }
         const qsizetype before = at;
         if (takeAll(description.weaponLines, entry) &&
@@ -387,6 +389,12 @@ struct Walk {
                 settings.entries[i].fromRound = round->toInt();
             if (const std::optional<QString> uses = typed(Hole::UsesPerMap, entries[i][int(Hole::UsesPerMap)]))
                 settings.entries[i].usesPerMap = uses->toInt();
+            for (int a = 0; a < kAmountCount; ++a) {
+                const Hole hole = holeOfAmount(Amount(a));
+                if (const std::optional<QString> amount = typed(hole, entries[i][int(hole)]))
+                    setAmount(settings.entries[i], Amount(a),
+                              hole == Hole::Gravity ? *hundredthsOfText(*amount) : amount->toInt());
+            }
         }
         return definition;
     }
@@ -525,7 +533,10 @@ qsizetype mostPluginSourceLines()
                     MenuEntry& entry = definition.entries[i];
                     entry.ability = abilityFromPosition(a);
                     entry.weapon = weaponNames().front().toString();
+                    // A speed of the entry's own adds a line to its body.
                     definition.settings.entries[i] = {1, 1};
+                    definition.settings.entries[i].money = kDesignMoney / 2;
+                    definition.settings.entries[i].speed = kDesignSpeed / 2;
                 }
                 most = std::max(most, generate(definition).size());
             }

@@ -94,13 +94,24 @@ MenuDefinition definitionFrom(FuzzedDataProvider& input)
     // Often a word the window would refuse, which the plugin leaves out.
     if (input.ConsumeBool())
         definition.settings.chatCommand = u'/' + textFrom(input);
-    // Rules of any number, hours of any pair, the one the window does not
-    // give among them, and empty entries left out or not.
+    // Rules and amounts of any number, hours of any pair, the one the
+    // window does not give among them, and empty entries left out or not.
     if (input.ConsumeBool()) {
         for (EntrySettings& entry : definition.settings.entries) {
             entry.fromRound = input.ConsumeIntegralInRange(-2, 5) == 5 ? input.ConsumeIntegral<int>()
                                                                         : input.ConsumeIntegralInRange(-2, 4);
             entry.usesPerMap = input.ConsumeIntegralInRange(-1, 3);
+        }
+        // Amounts of any number, those of the entry's ability and the
+        // others', which nothing writes.
+        for (EntrySettings& entry : definition.settings.entries) {
+            if (input.ConsumeBool()) {
+                entry.money = input.ConsumeIntegral<int>();
+                entry.health = input.ConsumeIntegral<int>();
+                entry.armor = input.ConsumeIntegral<int>();
+                entry.gravityHundredths = input.ConsumeIntegral<int>();
+                entry.speed = input.ConsumeIntegral<int>();
+            }
         }
         definition.settings.freeHoursFrom = input.ConsumeIntegralInRange(-1, 24);
         definition.settings.freeHoursTo = input.ConsumeIntegralInRange(-1, 24);

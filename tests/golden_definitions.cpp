@@ -124,6 +124,28 @@ MenuDefinition everyBonusDefinition()
     return definition;
 }
 
+MenuDefinition changedAmountsDefinition()
+{
+    MenuDefinition definition;
+    const auto entry = [](const char* label, Ability ability) {
+        return MenuEntry{QString::fromUtf8(label), ability, std::nullopt, QStringLiteral("2")};
+    };
+    definition.entries[0] = entry("5000$", Ability::Money);
+    definition.entries[1] = entry("16000$", Ability::Money);
+    definition.entries[2] = entry("150 HP и 100 брони", Ability::HealthArmor);
+    definition.entries[3] = entry("Гравитация 0.5, скорость 300", Ability::GravitySpeed);
+    definition.entries[4] = entry("Гравитация и Скорость", Ability::GravitySpeed);
+    definition.entries[5] = entry("Низкая гравитация", Ability::GravitySpeed);
+    EntrySettings* amounts = definition.settings.entries.data();
+    amounts[0].money = 5000;
+    amounts[2].health = 150;
+    amounts[2].armor = 100;
+    amounts[3].gravityHundredths = 50;
+    amounts[3].speed = 300;
+    amounts[5].gravityHundredths = 5;
+    return definition;
+}
+
 std::span<const GoldenCase> goldenCases()
 {
     static const GoldenCase cases[] = {
@@ -149,6 +171,10 @@ std::span<const GoldenCase> goldenCases()
         {"kill_bonuses", killBonusesDefinition(), PluginSourceForm::ThisProgram},
         {"scoreboard_tag", scoreboardTagDefinition(), PluginSourceForm::ThisProgram},
         {"every_bonus", everyBonusDefinition(), PluginSourceForm::ThisProgram},
+        // Amounts other than the design's: money added up to the cap, health
+        // and armour set, gravity, and speeds each player keeps, the
+        // design's among them.
+        {"changed_amounts", changedAmountsDefinition(), PluginSourceForm::ThisProgram},
         // The design's layout, pinned so that its table can be read against
         // the design line by line.
         {"design_every_ability", everyAbilityDefinition(), PluginSourceForm::Design},
@@ -218,4 +244,8 @@ void PrintTo(const PluginSettings& settings, std::ostream* os)
     const KillBonus& kill = settings.kill;
     *os << ", kill $" << kill.money << "/$" << kill.headshotMoney << " HP " << kill.health << '/'
         << kill.headshotHealth << " up to " << kill.healthCap << (settings.scoreboardTag ? ", VIP tag" : "");
+    *os << ", amounts";
+    for (const EntrySettings& entry : settings.entries)
+        *os << ' ' << entry.money << '/' << entry.health << '/' << entry.armor << '/' << entry.gravityHundredths
+            << '/' << entry.speed;
 }

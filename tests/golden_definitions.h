@@ -38,6 +38,9 @@ MenuDefinition scoreboardTagDefinition();
 // All of them, armour without a helmet, in a menu with free hours, so that
 // everyone gets the bonuses in those hours, and an entry from round 3.
 MenuDefinition everyBonusDefinition();
+// Money, health and armour, gravity and speed other than the design's,
+// beside entries of the design's amounts.
+MenuDefinition changedAmountsDefinition();
 
 // A plugin kept whole in tests/golden/: the file that the writer of `form`
 // makes of `definition`, named `name` and ".sma".

@@ -309,6 +309,33 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"LargestRound",
                  entry4([](MenuEntry&, EntrySettings& r, PluginSettings&) { r.fromRound = kMostRuleNumber; }),
                  "Пункт 4 не откроется: раунд 2147483647 наступит не раньше, чем через год на одной карте"},
+        // The game shows health in a byte; armour it sends in a short, and
+        // an amount of another ability is written nowhere.
+        RuleCase{"HealthOverAByte",
+                 entry4([](MenuEntry& e, EntrySettings& r, PluginSettings&) {
+                     e.ability = Ability::HealthArmor;
+                     r.health = 300;
+                 }),
+                 "Пункт 4: здоровье 300 больше 255, игра покажет 44"},
+        RuleCase{"HealthOfAByte",
+                 entry4([](MenuEntry& e, EntrySettings& r, PluginSettings&) {
+                     e.ability = Ability::HealthArmor;
+                     r.health = 255;
+                     r.armor = 1000;
+                 }),
+                 ""},
+        RuleCase{"HealthOverAByteInAnotherAbility",
+                 entry4([](MenuEntry& e, EntrySettings& r, PluginSettings&) {
+                     e.ability = Ability::Money;
+                     r.health = 300;
+                 }),
+                 ""},
+        RuleCase{"HealthBeyondItsRange",
+                 entry4([](MenuEntry& e, EntrySettings& r, PluginSettings&) {
+                     e.ability = Ability::HealthArmor;
+                     r.health = 5000;
+                 }),
+                 "Пункт 4: здоровье 1000 больше 255, игра покажет 232"},
         RuleCase{"RoundWithinAYear",
                  entry4([](MenuEntry&, EntrySettings& r, PluginSettings&) { r.fromRound = 6307200; }), ""},
         RuleCase{"UsesAMap", entry4([](MenuEntry&, EntrySettings& r, PluginSettings&) { r.usesPerMap = kMostRuleNumber; }),

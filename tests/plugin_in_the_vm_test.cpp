@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -43,12 +44,14 @@ const QStringList kDeadVipWithTheMenu = {"flags 1 262144", "team 1 1", "cmd 1 ad
 // test whether an entry is closed (the clock's hour among them), walk the
 // players or keep their cooldowns and uses by SteamID (the menus are compared
 // whole, and what an entry does shows whether it was open and what was
-// kept), and amxrun's notes.
+// kept), the pointer of mp_maxmoney asked for (the Pawn machine has no
+// cvars, so the money's cap is 16000, which min's arguments show), and
+// amxrun's notes.
 QStringList transcript(const QString& log, qsizetype events)
 {
     static const QRegularExpression textBuilders(QStringLiteral(
         R"(^(formatex|get_user_flags|is_user_alive|cs_get_user_team|get_maxplayers|is_user_connected|get_time|)"
-        R"(str_to_num|get_user_authid|contain|TrieGetArray|TrieSetArray)\()"));
+        R"(str_to_num|get_user_authid|contain|TrieGetArray|TrieSetArray|get_cvar_pointer)\()"));
     static const QRegularExpression returned(QStringLiteral(R"(^(\w+\(.*\)) = [^=]*$)"));
     static const QRegularExpression menuText(QStringLiteral(R"(<menu text, \d+ bytes>)"));
     QStringList sections = log.split(QStringLiteral("\n>>> "));
@@ -551,11 +554,102 @@ std::vector<Scenario> emptyEntriesScenarios()
     };
 }
 
+// Money of the entry's own is added to what the player has, `sum`, capped
+// at mp_maxmoney, which the Pawn machine has not, so at 16000.
+QStringList moneyAdded(int id, int sum)
+{
+    return {QStringLiteral("cs_get_user_money(%1)").arg(id), QStringLiteral("min(%1, 16000)").arg(sum),
+            QStringLiteral("cs_set_user_money(%1, %2, 1)").arg(id).arg(std::min(sum, 16000))};
+}
+
+QStringList speedSet(int id, const char* gravity, int speed)
+{
+    return {QStringLiteral("set_user_gravity(%1, %2)").arg(id).arg(QLatin1String(gravity)),
+            QStringLiteral("set_user_maxspeed(%1, %2.0)").arg(id).arg(speed),
+            QStringLiteral(R"(client_cmd(%1, "cl_forwardspeed %2"))").arg(id).arg(speed),
+            QStringLiteral(R"(client_cmd(%1, "cl_backspeed %2"))").arg(id).arg(speed),
+            QStringLiteral(R"(client_cmd(%1, "cl_sidespeed %2"))").arg(id).arg(speed)};
+}
+
+QString maxspeed(int id, int speed)
+{
+    return QStringLiteral("set_user_maxspeed(%1, %2.0)").arg(id).arg(speed);
+}
+
+// Entry 1 money of its own, entry 3 health and armour, entry 4 gravity and
+// a speed of its own, entry 6 the design's gravity and speed.
+void ownAmounts(MenuDefinition& d)
+{
+    d.entries[0].ability = Ability::Money;
+    d.settings.entries[0].money = 5000;
+    d.entries[2].ability = Ability::HealthArmor;
+    d.settings.entries[2].health = 150;
+    d.settings.entries[2].armor = 50;
+    d.entries[3].ability = Ability::GravitySpeed;
+    d.settings.entries[3].gravityHundredths = 50;
+    d.settings.entries[3].speed = 300;
+    d.entries[5].ability = Ability::GravitySpeed;
+}
+
+// What the entries give when their amounts are their own: money added and
+// capped, health and armour set, gravity and speed set, and the speed kept
+// by the hooks for the player who took it, each his own entry's.
+std::vector<Scenario> amountScenarios()
+{
+    const QStringList vip2 = {"connect 2", "flags 2 262144", "alive 2 1"};
+    return {
+        {"OwnMoneyIsAddedToWhatThePlayerHas",
+         ownAmounts,
+         kVip + QStringList{"money 1 800", "cmd 1 adminmenu"},
+         {"menu 1 0", "menu 1 0"},
+         choose(0, moneyAdded(1, 5800) + QStringList{kShowMenu}) +
+             choose(0, moneyAdded(1, 10800) + QStringList{kShowMenu}),
+         {menu(), menu()}},
+        {"OwnMoneyIsCappedAt16000",
+         ownAmounts,
+         kVip + QStringList{"money 1 14000", "cmd 1 adminmenu"},
+         {"menu 1 0", "menu 1 0"},
+         choose(0, moneyAdded(1, 19000) + QStringList{kShowMenu}) +
+             choose(0, moneyAdded(1, 21000) + QStringList{kShowMenu}),
+         {menu(), menu()}},
+        {"OwnHealthAndArmourAreSet",
+         ownAmounts,
+         kVip + QStringList{"health 1 30", "cmd 1 adminmenu"},
+         {"menu 1 2"},
+         choose(2, {"set_user_health(1, 150)", "set_user_armor(1, 50)", kShowMenu}),
+         {menu()}},
+        {"OwnGravityAndSpeedAreSetAndKeptAcrossWeaponsAndTheFreeze",
+         ownAmounts,
+         kVipWithTheMenu,
+         {"menu 1 3", "event CurWeapon 1", "event HLTV 0", "event CurWeapon 1", "round", "call SpeedAfterFreeze",
+          "call killnoob 1", "event CurWeapon 1"},
+         choose(3, speedSet(1, "0.5", 300) + QStringList{kShowMenu}) +
+             QStringList{">>> event CurWeapon 1", "-> WeaponChange(1)", maxspeed(1, 300), "<- WeaponChange = 0"} +
+             kNewRound + weaponChange(false) + kRoundStart +
+             QStringList{">>> call SpeedAfterFreeze", "-> SpeedAfterFreeze()", maxspeed(1, 300),
+                         "<- SpeedAfterFreeze = 0", ">>> call killnoob 1", "-> killnoob(1)", "<- killnoob = 0"} +
+             weaponChange(false),
+         {menu()}},
+        {"EachPlayerKeepsTheSpeedOfTheEntryHeTook",
+         ownAmounts,
+         kVip + vip2 + QStringList{"cmd 1 adminmenu", "cmd 2 adminmenu"},
+         {"menu 1 3", "menu 2 5", "event CurWeapon 1", "event CurWeapon 2", "call SpeedAfterFreeze"},
+         choose(3, speedSet(1, "0.5", 300) + QStringList{kShowMenu}) +
+             chooses(2, 5, speedSet(2, "0.3", 400) + QStringList{shownTo(2)}) +
+             QStringList{">>> event CurWeapon 1", "-> WeaponChange(1)", maxspeed(1, 300), "<- WeaponChange = 0",
+                         ">>> event CurWeapon 2", "-> WeaponChange(2)", maxspeed(2, 400), "<- WeaponChange = 0",
+                         ">>> call SpeedAfterFreeze", "-> SpeedAfterFreeze()", maxspeed(1, 300), maxspeed(2, 400),
+                         "<- SpeedAfterFreeze = 0"},
+         {menu(), menu()}},
+    };
+}
+
 std::vector<Scenario> scenarios()
 {
     std::vector<Scenario> all = abilityScenarios();
     for (const std::vector<Scenario>& more : {respawnScenarios(), fromRoundScenarios(), usesPerMapScenarios(),
-                                              steamIdScenarios(), freeHoursScenarios(), emptyEntriesScenarios()})
+                                              steamIdScenarios(), freeHoursScenarios(), emptyEntriesScenarios(),
+                                              amountScenarios()})
         all.insert(all.end(), more.begin(), more.end());
     const std::vector<Scenario> rows = {
         {"LockOfThreeRoundsCountsDownAndOpensAfterThree",

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include <optional>
+#include <utility>
+
 namespace {
 
 struct CommandCase {
@@ -70,6 +75,29 @@ TEST(AccessFlags, EachLetterHasItsOwnConstant)
         EXPECT_EQ(accessFlagOfConstant(flag.constant), &flag);
     }
     EXPECT_EQ(accessFlagOfConstant(u"ADMIN_LEVEL"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A float's text is the one the plugin writes of its hundredths, point and
+// all, in any locale; the reader takes that text and no other of the same
+// number.
+TEST(AmountTexts, HundredthsAreWrittenWithAPointAndReadOnlySo)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const std::pair<int, const char*> written[] = {{30, "0.3"}, {5, "0.05"}, {100, "1.0"}, {125, "1.25"}, {1, "0.01"},
+                                                   {0, "0.0"}};
+    for (const auto& [hundredths, text] : written) {
+        EXPECT_EQ(hundredthsText(hundredths), QLatin1String(text));
+        EXPECT_EQ(hundredthsOfText(QString::fromLatin1(text)), hundredths) << text;
+    }
+    QLocale::setDefault(before);
+    for (const char* text : {"0,3", "0.30", ".3", "3", "3.", "0.3.0", "00.3", "1e1", "-0.3", "+0.3", " 0.3", "0.300",
+                             "99999999.99", ""})
+        EXPECT_EQ(hundredthsOfText(QString::fromLatin1(text)), std::nullopt) << text;
 }
 
 } // namespace

@@ -15,11 +15,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -495,6 +500,157 @@ TEST_F(PluginSettingsWindow, BonusesGoIntoThePluginAndComeBackWithIt)
     settingsDialog.answers.push_back(std::nullopt);
     click("SettingsButton");
     EXPECT_EQ(settingsDialog.started.back(), written.settings);
+}
+
+} // namespace
+
+namespace {
+
+// A plugin of changed amounts opens with them: the window hands the dialog
+// the settings and the abilities that choose which amounts it shows, the
+// button names the entries with amounts of their own, a health the game
+// shows wrapped warns, and Create writes the plugin again byte for byte.
+TEST_F(PluginSettingsWindow, AmountsComeBackWithTheirPlugin)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vip.sma"));
+    const MenuDefinition amounts = changedAmountsDefinition();
+    const SourceBuffer lines = generatePluginSource(amounts);
+    savePluginSource(lines, path);
+    openDialog.answers.push_back(path);
+    click("Button5");
+    click("Button3");
+    EXPECT_EQ(form.sourceBuffer(), lines);
+    EXPECT_EQ(child<QPushButton>("SettingsButton")->accessibleDescription(),
+              u"Флаг доступа s (ADMIN_LEVEL_G), без команды чата, свои количества в пунктах 1, 3, 4, 6");
+
+    MenuDefinition expected = amounts;
+    expected.settings.entries[2].health = 300;
+    settingsDialog.answers.push_back(expected.settings);
+    click("SettingsButton");
+    ASSERT_EQ(settingsDialog.started.size(), 1u);
+    EXPECT_EQ(settingsDialog.started.back(), amounts.settings);
+    EXPECT_EQ(settingsDialog.abilitiesGiven.back(), entryAbilities(amounts));
+    EXPECT_EQ(child<QLabel>("Label7")->text(), u"Пункт 3: здоровье 300 больше 255, игра покажет 44");
+    click("Button3");
+    EXPECT_EQ(form.sourceBuffer(), generatePluginSource(expected));
+
+    // The design's amounts name no entry.
+    settingsDialog.answers.push_back(PluginSettings());
+    click("SettingsButton");
+    EXPECT_EQ(child<QPushButton>("SettingsButton")->accessibleDescription(),
+              u"Флаг доступа s (ADMIN_LEVEL_G), без команды чата");
+}
+
+struct AmountFieldCase {
+    const char* name;
+    Ability ability;
+    // The fields of entry 4's row, by object name and accessible name.
+    std::vector<std::pair<const char*, const char*>> fields;
+};
+
+void PrintTo(const AmountFieldCase& c, std::ostream* os) { *os << c.name; }
+
+class AmountFields : public testing::TestWithParam<AmountFieldCase> {};
+
+// Each row shows the amounts its entry's ability gives, and only those, each
+// named for its entry and kind, from the design's amounts, within the
+// ranges the plugin takes.
+TEST_P(AmountFields, FollowTheEntrysAbility)
+{
+    const AmountFieldCase& c = GetParam();
+    EntryAbilities abilities = noEntryAbilities();
+    abilities[3] = c.ability;
+    PluginSettingsDialog dialog{PluginSettings{}, entryLabels(MenuDefinition()), abilities};
+    const QString kinds[] = {"Money4", "Health4", "Armor4", "Gravity4", "Speed4"};
+    for (const QString& kind : kinds) {
+        const auto field = std::find_if(c.fields.begin(), c.fields.end(),
+                                        [&kind](const auto& f) { return kind == QLatin1String(f.first); });
+        auto* shown = dialog.findChild<QAbstractSpinBox*>(kind);
+        ASSERT_EQ(shown != nullptr, field != c.fields.end()) << kind.toStdString();
+        if (shown) {
+            EXPECT_EQ(shown->accessibleName(), QString::fromUtf8(field->second));
+            EXPECT_EQ(shown->accessibleDescription(), u"4. Пункт 4");
+        }
+    }
+    EXPECT_EQ(dialog.settings(), PluginSettings());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Abilities, AmountFields,
+    testing::Values(AmountFieldCase{"Money", Ability::Money, {{"Money4", "Пункт 4: деньги"}}},
+                    AmountFieldCase{"HealthArmor",
+                                    Ability::HealthArmor,
+                                    {{"Health4", "Пункт 4: здоровье"}, {"Armor4", "Пункт 4: броня"}}},
+                    AmountFieldCase{"GravitySpeed",
+                                    Ability::GravitySpeed,
+                                    {{"Gravity4", "Пункт 4: гравитация"}, {"Speed4", "Пункт 4: скорость"}}},
+                    AmountFieldCase{"Grenades", Ability::Grenades, {}},
+                    AmountFieldCase{"None", Ability::AbilityNone, {}}),
+    [](const testing::TestParamInfo<AmountFieldCase>& info) { return std::string(info.param.name); });
+
+// The fields give what they show; a gravity typed with a Russian comma is
+// hundredths all the same, and the amounts of the kinds no row shows come
+// back as they were given.
+TEST(PluginSettingsDialog, GivesTheAmountsItShowsAndKeepsTheOthers)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    PluginSettings given;
+    given.entries[0].speed = 250;
+    given.entries[4].money = 5000;
+    const MenuDefinition every = everyAbilityDefinition();
+    PluginSettingsDialog dialog{given, entryLabels(every), entryAbilities(every)};
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.findChild<QTabWidget*>(QStringLiteral("SettingsTabs"))->setCurrentIndex(1);
+
+    EXPECT_EQ(spin(dialog, "Money2")->value(), 16000);
+    EXPECT_EQ(spin(dialog, "Money2")->maximum(), 16000);
+    spin(dialog, "Money2")->setValue(5000);
+    spin(dialog, "Health5")->setValue(150);
+    spin(dialog, "Armor5")->setValue(0);
+    auto* gravity = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("Gravity4"));
+    ASSERT_NE(gravity, nullptr);
+    EXPECT_EQ(gravity->text(), u"0,30");
+    gravity->setFocus();
+    gravity->selectAll();
+    QTest::keyClicks(gravity, QStringLiteral("0,45"));
+    gravity->interpretText();
+    spin(dialog, "Speed4")->setValue(320);
+    QLocale::setDefault(before);
+
+    PluginSettings expected = given;
+    expected.entries[1].money = 5000;
+    expected.entries[4].health = 150;
+    expected.entries[4].armor = 0;
+    expected.entries[3].gravityHundredths = 45;
+    expected.entries[3].speed = 320;
+    EXPECT_EQ(dialog.settings(), expected);
+}
+
+// Tab goes row by row through the rules and then the entry's amounts, each
+// named for its entry.
+TEST(PluginSettingsDialog, TabReachesTheAmountsInTheirRows)
+{
+    MenuDefinition definition;
+    definition.entries[0].ability = Ability::HealthArmor;
+    definition.entries[1].ability = Ability::Money;
+    PluginSettingsDialog dialog{PluginSettings{}, entryLabels(definition), entryAbilities(definition)};
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.findChild<QTabWidget*>(QStringLiteral("SettingsTabs"))->setCurrentIndex(1);
+    spin(dialog, "FromRound1")->setFocus(Qt::TabFocusReason);
+    QStringList heard;
+    for (int i = 0; i < 8; ++i) {
+        QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        heard.append(focused->text(QAccessible::Name));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(heard, (QStringList{"С раунда, пункт 1", "Раз за карту, пункт 1", "Пункт 1: здоровье", "Пункт 1: броня",
+                                  "С раунда, пункт 2", "Раз за карту, пункт 2", "Пункт 2: деньги",
+                                  "С раунда, пункт 3"}));
 }
 
 } // namespace

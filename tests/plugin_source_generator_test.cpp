@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -296,5 +299,114 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundsCase{"CommentCloserKept", "2*/", "2*/"},
                     RoundsCase{"LineCommentKept", "3//x", "3//x"}),
     [](const testing::TestParamInfo<RoundsCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct AmountCase {
+    const char* name;
+    Ability ability;
+    std::function<void(EntrySettings&)> change;
+    // Entry 3's action lines, before its cooldown.
+    QStringList actions;
+    // Lines the hooks hold instead of the design's speed.
+    bool speedKept = false;
+    bool moneyCapped = false;
+};
+
+void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.name; }
+
+class AmountLines : public testing::TestWithParam<AmountCase> {};
+
+QStringList speedLines(const char* gravity, const char* speed)
+{
+    const QString s = QString::fromLatin1(speed);
+    return {QStringLiteral("set_user_gravity(id, %1)").arg(QLatin1String(gravity)),
+            QStringLiteral("set_user_maxspeed(id, %1.0)").arg(s),
+            QStringLiteral("client_cmd(id,\"cl_forwardspeed %1\") //снятия ограничения у игрока").arg(s),
+            QStringLiteral("client_cmd(id,\"cl_backspeed %1\")    //снятия ограничения у игрока").arg(s),
+            QStringLiteral("client_cmd(id,\"cl_sidespeed %1\")    //снятия ограничения у игрока").arg(s),
+            QStringLiteral("adminpeed[id] = true;")};
+}
+
+// An amount stands in its ability's lines as the game takes it: money other
+// than the design's is added and capped, a float is written with a point and
+// a digit after it whatever the locale, and a number past its range is its
+// range's end. The speed a player keeps is his entry's, in both hooks.
+TEST_P(AmountLines, StandInTheActionsOfTheirAbility)
+{
+    const AmountCase& c = GetParam();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    MenuDefinition definition;
+    definition.entries[2].ability = c.ability;
+    c.change(definition.settings.entries[2]);
+    const SourceBuffer lines = generatePluginSource(definition);
+    QLocale::setDefault(before);
+
+    const QStringList cooldown = {"blockset[id][3]=ITEM3", "adminmenu(id)"};
+    EXPECT_EQ(branchBody(lines, 3), c.actions + cooldown);
+    const QString kept = QStringLiteral("set_user_maxspeed(id, vipspeed[id])");
+    EXPECT_EQ(lines.count(kept), c.speedKept ? 2 : 0);
+    const QString design = QStringLiteral("set_user_maxspeed(id, 400.0)");
+    EXPECT_EQ(lines.count(design), (c.speedKept ? 0 : 2) + c.actions.count(design));
+    EXPECT_EQ(lines.contains(QStringLiteral("new Float:vipspeed[33]")), c.speedKept);
+    EXPECT_EQ(lines.contains(QStringLiteral("stock vip_money_cap()")), c.moneyCapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, AmountLines,
+    testing::Values(
+        AmountCase{"DesignMoneySets", Ability::Money, [](EntrySettings&) {}, {"cs_set_user_money(id, 16000)"}},
+        AmountCase{"OtherMoneyAdds", Ability::Money, [](EntrySettings& e) { e.money = 5000; },
+                   {"cs_set_user_money(id, min(cs_get_user_money(id) + 5000, vip_money_cap()))"}, false, true},
+        AmountCase{"MoneyPastTheCapIsTheDesigns", Ability::Money, [](EntrySettings& e) { e.money = 16001; },
+                   {"cs_set_user_money(id, 16000)"}},
+        AmountCase{"NoMoneyIsTheLeast", Ability::Money, [](EntrySettings& e) { e.money = -5; },
+                   {"cs_set_user_money(id, min(cs_get_user_money(id) + 1, vip_money_cap()))"}, false, true},
+        AmountCase{"HealthAndArmour", Ability::HealthArmor,
+                   [](EntrySettings& e) {
+                       e.health = 100;
+                       e.armor = 0;
+                   },
+                   {"set_user_health(id, 100)", "set_user_armor( id, 0)"}},
+        AmountCase{"HealthPastItsRange", Ability::HealthArmor,
+                   [](EntrySettings& e) {
+                       e.health = 0;
+                       e.armor = 100000;
+                   },
+                   {"set_user_health(id, 1)", "set_user_armor( id, 1000)"}},
+        AmountCase{"GravityWithAPoint", Ability::GravitySpeed, [](EntrySettings& e) { e.gravityHundredths = 50; },
+                   speedLines("0.5", "400")},
+        AmountCase{"GravityOfHundredths", Ability::GravitySpeed, [](EntrySettings& e) { e.gravityHundredths = 5; },
+                   speedLines("0.05", "400")},
+        AmountCase{"WholeGravity", Ability::GravitySpeed, [](EntrySettings& e) { e.gravityHundredths = 100; },
+                   speedLines("1.0", "400")},
+        AmountCase{"GravityPastItsRange", Ability::GravitySpeed,
+                   [](EntrySettings& e) { e.gravityHundredths = 250; }, speedLines("1.0", "400")},
+        AmountCase{"SpeedKept", Ability::GravitySpeed, [](EntrySettings& e) { e.speed = 320; },
+                   speedLines("0.3", "320") + QStringList{"vipspeed[id] = 320.0"}, true},
+        AmountCase{"OtherAbilitysAmountsWrittenNowhere", Ability::Grenades,
+                   [](EntrySettings& e) {
+                       e.money = 5;
+                       e.speed = 5;
+                       e.health = 500;
+                   },
+                   abilityActionLines(Ability::Grenades)}),
+    [](const testing::TestParamInfo<AmountCase>& info) { return std::string(info.param.name); });
+
+// One entry's own speed makes every entry of "Гравитация и Скорость" keep
+// its speed for the player, the design's 400 too.
+TEST(GeneratePluginSource, EveryEntryOfSpeedKeepsItsOwnOnceOneDiffers)
+{
+    MenuDefinition definition;
+    definition.entries[0].ability = Ability::GravitySpeed;
+    definition.entries[5].ability = Ability::GravitySpeed;
+    definition.settings.entries[5].speed = 250;
+    const SourceBuffer lines = generatePluginSource(definition);
+    EXPECT_EQ(branchBody(lines, 1).value(6), u"vipspeed[id] = 400.0");
+    EXPECT_EQ(branchBody(lines, 6).value(6), u"vipspeed[id] = 250.0");
+}
 
 } // namespace

@@ -23,6 +23,7 @@
 #endif
 
 #include <functional>
+#include <initializer_list>
 #include <random>
 
 // A menu shown as its texts and choices, for failure messages.
@@ -96,6 +97,7 @@ public:
         };
         for (EntrySettings& entry : settings.entries)
             entry = {number(), number()};
+        amounts(definition);
         if (random_() % 2) {
             settings.freeHoursFrom = int(random_() % 24);
             settings.freeHoursTo = (settings.freeHoursFrom + 1 + int(random_() % 23)) % 24;
@@ -135,6 +137,33 @@ public:
             settings.kill.healthCap = pick({1, 100, 255});
         }
         settings.scoreboardTag = random_() % 2;
+    }
+
+    // Amounts as the dialog gives them, the ends of their ranges and the
+    // design's among them, each of the kinds its entry's ability gives.
+    void amounts(MenuDefinition& definition)
+    {
+        const auto one = [this](std::initializer_list<int> values) {
+            return std::data(values)[random_() % values.size()];
+        };
+        for (int i = 0; i < kEntryCount; ++i) {
+            EntrySettings& entry = definition.settings.entries[i];
+            switch (definition.entries[i].ability) {
+            case Ability::Money:
+                entry.money = one({1, 300, 5000, 15999, 16000});
+                break;
+            case Ability::HealthArmor:
+                entry.health = one({1, 100, 255, 256, 1000});
+                entry.armor = one({0, 1, 255, 1000});
+                break;
+            case Ability::GravitySpeed:
+                entry.gravityHundredths = one({1, 5, 10, 30, 99, 100});
+                entry.speed = one({1, 250, 400, 2000});
+                break;
+            default:
+                break;
+            }
+        }
     }
 
 private:
@@ -194,6 +223,11 @@ TEST(ReadPluginSource, GivesNoSettingThatChangesNothing)
         {"equal free hours", [](PluginSettings& s) { s.freeHoursFrom = s.freeHoursTo = 5; }},
         {"free hour out of the day", [](PluginSettings& s) { s.freeHoursFrom = 24; }},
         {"negative rules", [](PluginSettings& s) { s.entries[3] = {-3, -1}; }},
+        // Entry 2 takes money, 4 gravity and speed, 5 health and armour.
+        {"money of an entry of health", [](PluginSettings& s) { s.entries[4].money = 5000; }},
+        {"speed of an entry of money", [](PluginSettings& s) { s.entries[1].speed = 250; }},
+        {"health of an entry of gravity", [](PluginSettings& s) { s.entries[3].health = 100; }},
+        {"money past 16000", [](PluginSettings& s) { s.entries[1].money = 20000; }},
     };
     for (const Row& row : table) {
         MenuDefinition definition = everyAbilityDefinition();

@@ -140,6 +140,17 @@ MenuDefinition randomDefinition(std::mt19937& random)
         if (pick(3) == 0)
             rules = {ruleNumbers[pick(std::size(ruleNumbers))], ruleNumbers[pick(std::size(ruleNumbers))]};
     }
+    // Amounts at the ends of their ranges and past them, on some entries.
+    static const int amounts[] = {-1, 0, 1, 5, 30, 100, 255, 256, 400, 2000, 5000, 16000, 16001, kMostRuleNumber};
+    for (EntrySettings& entry : definition.settings.entries) {
+        if (pick(3) == 0) {
+            entry.money = amounts[pick(std::size(amounts))];
+            entry.health = amounts[pick(std::size(amounts))];
+            entry.armor = amounts[pick(std::size(amounts))];
+            entry.gravityHundredths = amounts[pick(std::size(amounts))];
+            entry.speed = amounts[pick(std::size(amounts))];
+        }
+    }
     if (pick(2) == 0) {
         definition.settings.freeHoursFrom = int(pick(24));
         definition.settings.freeHoursTo = int(pick(24));

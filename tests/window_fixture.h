@@ -86,16 +86,19 @@ public:
 // started from and the labels it was given.
 class FakeSettingsDialog : public SettingsDialog {
 public:
-    std::optional<PluginSettings> choose(QWidget*, const PluginSettings& current, const EntryLabels& labels) override
+    std::optional<PluginSettings> choose(QWidget*, const PluginSettings& current, const EntryLabels& labels,
+                                         const EntryAbilities& abilities) override
     {
         started.push_back(current);
         labelsGiven.push_back(labels);
+        abilitiesGiven.push_back(abilities);
         return nextAnswer(answers, "settings dialog");
     }
 
     std::deque<std::optional<PluginSettings>> answers;
     std::vector<PluginSettings> started;
     std::vector<EntryLabels> labelsGiven;
+    std::vector<EntryAbilities> abilitiesGiven;
 };
 
 // Answers the folder dialog from a queue and records the folders it started

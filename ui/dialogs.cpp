@@ -183,9 +183,10 @@ void QtErrorBox::show(QWidget* parent, const QString& message)
 }
 
 std::optional<PluginSettings> QtSettingsDialog::choose(QWidget* parent, const PluginSettings& current,
-                                                       const EntryLabels& labels)
+                                                       const EntryLabels& labels,
+                                                       const EntryAbilities& abilities)
 {
-    PluginSettingsDialog dialog(current, labels, parent);
+    PluginSettingsDialog dialog(current, labels, abilities, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.settings();

@@ -64,9 +64,10 @@ class SettingsDialog {
 public:
     virtual ~SettingsDialog() = default;
     // The settings chosen; empty when the user cancels. Starts from
-    // `current`; `labels` name the entries.
+    // `current`; `labels` name the entries, and `abilities` choose the
+    // amounts each entry shows.
     virtual std::optional<PluginSettings> choose(QWidget* parent, const PluginSettings& current,
-                                                 const EntryLabels& labels) = 0;
+                                                 const EntryLabels& labels, const EntryAbilities& abilities) = 0;
 };
 
 class ErrorBox {
@@ -124,7 +125,7 @@ public:
 class QtSettingsDialog : public SettingsDialog {
 public:
     std::optional<PluginSettings> choose(QWidget* parent, const PluginSettings& current,
-                                         const EntryLabels& labels) override;
+                                         const EntryLabels& labels, const EntryAbilities& abilities) override;
 };
 
 // Qt's dialogs keep nothing between uses, so one of each serves every window.

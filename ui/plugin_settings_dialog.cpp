@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -82,6 +83,33 @@ QSpinBox* bonusField(QWidget* parent, const QString& objectName, const QString& 
     return field;
 }
 
+// Each kind's word in a field's name ("Пункт 3: деньги"), and the field's
+// object name's start.
+struct AmountField {
+    QString word;
+    QString name;
+    QString suffix;
+};
+
+AmountField amountField(Amount amount)
+{
+    switch (amount) {
+    case Amount::Money:
+        return {QStringLiteral("деньги"), QStringLiteral("Money"), QStringLiteral("$")};
+    case Amount::Health:
+        return {QStringLiteral("здоровье"), QStringLiteral("Health"), QStringLiteral(" HP")};
+    case Amount::Armor:
+        return {QStringLiteral("броня"), QStringLiteral("Armor"), QStringLiteral(" AP")};
+    case Amount::Gravity:
+        return {QStringLiteral("гравитация"), QStringLiteral("Gravity"), QString()};
+    case Amount::Speed:
+        return {QStringLiteral("скорость"), QStringLiteral("Speed"), QString()};
+    }
+    return {};
+}
+
+constexpr int kGravityDecimals = 2;
+
 } // namespace
 
 QString accessFlagItemText(const AccessFlag& flag)
@@ -103,7 +131,7 @@ QString entryRowText(int n, const QString& label)
 }
 
 PluginSettingsDialog::PluginSettingsDialog(const PluginSettings& settings, const EntryLabels& labels,
-                                           QWidget* parent)
+                                           const EntryAbilities& abilities, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("PluginSettingsDialog"));
@@ -116,7 +144,7 @@ PluginSettingsDialog::PluginSettingsDialog(const PluginSettings& settings, const
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("SettingsTabs"));
     tabs_->addTab(createAccessTab(settings), QStringLiteral("Доступ"));
-    tabs_->addTab(createEntriesTab(settings, labels), QStringLiteral("Пункты"));
+    tabs_->addTab(createEntriesTab(settings, labels, abilities), QStringLiteral("Пункты"));
     tabs_->addTab(createBonusesTab(settings), QStringLiteral("Бонусы"));
 
     auto* layout = new QVBoxLayout(this);
@@ -222,13 +250,56 @@ QWidget* PluginSettingsDialog::createAccessTab(const PluginSettings& settings)
     return page;
 }
 
-QWidget* PluginSettingsDialog::createEntriesTab(const PluginSettings& settings, const EntryLabels& labels)
+QWidget* PluginSettingsDialog::createAmounts(QWidget* page, int entry, Ability ability,
+                                             const EntrySettings& amounts, const QString& label)
+{
+    const int n = entry + 1;
+    auto* cell = new QWidget(page);
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (abilityAmounts(ability).empty()) {
+        auto* none = new QLabel(QStringLiteral("—"), cell);
+        none->setAccessibleName(QStringLiteral("Пункт %1: без количества").arg(n));
+        layout->addWidget(none);
+    }
+    for (Amount amount : abilityAmounts(ability)) {
+        const AmountField kind = amountField(amount);
+        const AmountRange range = amountRange(amount);
+        const int value = amountInRange(amount, amountOf(amounts, amount));
+        QAbstractSpinBox* field = nullptr;
+        if (amount == Amount::Gravity) {
+            auto* gravity = new QDoubleSpinBox(cell);
+            gravity->setDecimals(kGravityDecimals);
+            gravity->setRange(range.least / 100.0, range.most / 100.0);
+            gravity->setSingleStep(0.05);
+            gravity->setValue(value / 100.0);
+            field = gravity;
+        } else {
+            auto* whole = new QSpinBox(cell);
+            whole->setRange(range.least, range.most);
+            whole->setSuffix(kind.suffix);
+            whole->setValue(value);
+            field = whole;
+        }
+        field->setObjectName(kind.name + QString::number(n));
+        field->setAccessibleName(QStringLiteral("Пункт %1: %2").arg(n).arg(kind.word));
+        field->setAccessibleDescription(label);
+        field->setToolTip(kind.word);
+        amounts_[entry][int(amount)] = field;
+        layout->addWidget(field);
+    }
+    layout->addStretch();
+    return cell;
+}
+
+QWidget* PluginSettingsDialog::createEntriesTab(const PluginSettings& settings, const EntryLabels& labels,
+                                                const EntryAbilities& abilities)
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("EntriesTab"));
     auto* grid = new QGridLayout;
     const QStringList headings = {QStringLiteral("Пункт"), QStringLiteral("С раунда"),
-                                  QStringLiteral("Раз за карту")};
+                                  QStringLiteral("Раз за карту"), QStringLiteral("Количество")};
     for (int column = 0; column < headings.size(); ++column)
         grid->addWidget(new QLabel(headings[column], page), 0, column);
     // Made row by row, so that Tab goes through them as the grid reads.
@@ -247,11 +318,16 @@ QWidget* PluginSettingsDialog::createEntriesTab(const PluginSettings& settings, 
         grid->addWidget(row, n, 0);
         grid->addWidget(fromRound_[i], n, 1);
         grid->addWidget(usesPerMap_[i], n, 2);
+        givenAmounts_[i] = settings.entries[i];
+        grid->addWidget(createAmounts(page, i, abilities[i], settings.entries[i], label), n, 3);
     }
     grid->setColumnStretch(0, 1);
     auto* hint = new QLabel(QStringLiteral("Раунды карты считаются с 1 и заново после начала или рестарта "
                                            "игры. Закрытый пункт в игре пишет, почему: «с 3 раунда», "
-                                           "«уже взято»."),
+                                           "«уже взято». Количество — что даёт возможность пункта: деньги, "
+                                           "кроме 16000, прибавляются к деньгам игрока, но не больше 16000 "
+                                           "(или mp_maxmoney сервера); здоровье и броня ставятся такими; "
+                                           "скорость остаётся у игрока до смерти."),
                             page);
     hint->setWordWrap(true);
     auto* layout = new QVBoxLayout(page);
@@ -403,8 +479,6 @@ PluginSettings PluginSettingsDialog::settings() const
         settings.freeHoursTo = freeTo_->value();
     }
     settings.leaveOutEmptyEntries = leaveOut_->isChecked();
-    for (int i = 0; i < kEntryCount; ++i)
-        settings.entries[i] = {fromRound_[i]->value(), usesPerMap_[i]->value()};
     const auto spawn = [](const SpawnRow& fields) {
         if (!fields.on->isChecked())
             return SpawnBonus();
@@ -427,6 +501,18 @@ PluginSettings PluginSettingsDialog::settings() const
         settings.kill.healthCap = healthCap_->value();
     }
     settings.scoreboardTag = scoreboardTag_->isChecked();
+    for (int i = 0; i < kEntryCount; ++i) {
+        EntrySettings& entry = settings.entries[i];
+        entry = givenAmounts_[i];
+        entry.fromRound = fromRound_[i]->value();
+        entry.usesPerMap = usesPerMap_[i]->value();
+        for (int a = 0; a < kAmountCount; ++a) {
+            if (auto* whole = qobject_cast<QSpinBox*>(amounts_[i][a]))
+                setAmount(entry, Amount(a), whole->value());
+            else if (auto* gravity = qobject_cast<QDoubleSpinBox*>(amounts_[i][a]))
+                setAmount(entry, Amount(a), qRound(gravity->value() * 100));
+        }
+    }
     return settings;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 
 class Announcer;
+class QAbstractSpinBox;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
@@ -21,7 +22,10 @@ class QTabWidget;
 // opens it too, the hours in which it is everyone's, and whether entries
 // without a label are left out. "Пункты": each entry's label beside its
 // rules, from which round of the map it opens and how many times a map a
-// player may take it. OK stays disabled while the chat word is one the
+// player may take it, and the amounts its ability gives ("Количество": the
+// money, the health and armour, or the gravity and speed; a dash for an
+// ability without an amount). Amounts of other kinds than the entry's
+// ability gives are kept as they were given. OK stays disabled while the chat word is one the
 // plugin could not register, or the free hours begin when they end, and the
 // reason stands below it. "Бонусы": what a holder of the flag gets beyond
 // the menu: armour, HP, grenades and money at each spawn, each from a round
@@ -31,9 +35,10 @@ class PluginSettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // `labels` name the entries' rows.
+    // `labels` name the entries' rows; `abilities` choose the amounts each
+    // row shows.
     explicit PluginSettingsDialog(const PluginSettings& settings, const EntryLabels& labels = {},
-                                  QWidget* parent = nullptr);
+                                  const EntryAbilities& abilities = noEntryAbilities(), QWidget* parent = nullptr);
 
     // What the fields show; the chat command empty while its box is off, the
     // free hours 0 to 0 while theirs is.
@@ -41,8 +46,11 @@ public:
 
 private:
     QWidget* createAccessTab(const PluginSettings& settings);
-    QWidget* createEntriesTab(const PluginSettings& settings, const EntryLabels& labels);
     QWidget* createBonusesTab(const PluginSettings& settings);
+    QWidget* createEntriesTab(const PluginSettings& settings, const EntryLabels& labels,
+                              const EntryAbilities& abilities);
+    QWidget* createAmounts(QWidget* page, int entry, Ability ability, const EntrySettings& amounts,
+                           const QString& label);
     void showRefusals();
 
     QTabWidget* tabs_ = nullptr;
@@ -74,6 +82,10 @@ private:
     QSpinBox* headshotHealth_ = nullptr;
     QSpinBox* healthCap_ = nullptr;
     QCheckBox* scoreboardTag_ = nullptr;
+    // Each entry's amount fields by kind, null where its ability gives none
+    // of that kind; the amounts given, for the kinds no field shows.
+    std::array<std::array<QAbstractSpinBox*, kAmountCount>, kEntryCount> amounts_{};
+    std::array<EntrySettings, kEntryCount> givenAmounts_{};
     QDialogButtonBox* buttons_ = nullptr;
     // Tells a screen reader what changes without the focus moving: the flag
     // picked by the arrow keys, and a refusal as it appears or changes.

@@ -106,7 +106,8 @@ void StatusBand::showWarnings(const MenuDefinition& definition)
     abilitySentences_ = {};
     roundsSentences_ = {};
     weaponSentences_ = {};
-    // The title's and the labels' warnings show in the warnings line only.
+    // The title's, the labels' and the settings' warnings show in the
+    // warnings line only.
     for (const MenuWarning& warning : warnings) {
         const int i = warning.entry - 1;
         switch (warning.field) {
@@ -121,6 +122,7 @@ void StatusBand::showWarnings(const MenuDefinition& definition)
             break;
         case MenuWarning::Field::Title:
         case MenuWarning::Field::Label:
+        case MenuWarning::Field::Settings:
             break;
         }
     }

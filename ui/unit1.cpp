@@ -466,7 +466,7 @@ void TForm1::showFieldsState()
     band_->showMenu(definition);
     if (preview_ && preview_->isVisible())
         preview_->setDefinition(definition);
-    describeSettings();
+    describeSettings(definition);
 }
 
 void TForm1::openMenuPreview()
@@ -713,7 +713,7 @@ void TForm1::Button5Click()
 }
 
 // No field shows the settings: the button's tooltip and description do.
-void TForm1::describeSettings()
+void TForm1::describeSettings(const MenuDefinition& definition)
 {
     const AccessFlag* flag = accessFlagOfLetter(settings_.accessFlag);
     QString text = QStringLiteral("Флаг доступа %1 (%2)")
@@ -737,6 +737,14 @@ void TForm1::describeSettings()
         text += QStringLiteral(", бонусы за убийство");
     if (settings_.scoreboardTag)
         text += QStringLiteral(", метка VIP в таблице");
+    QStringList ownAmounts;
+    for (int i = 0; i < kEntryCount; ++i)
+        if (hasOwnAmounts(definition, i))
+            ownAmounts.append(QString::number(i + 1));
+    if (!ownAmounts.isEmpty())
+        text += (ownAmounts.size() == 1 ? QStringLiteral(", своё количество в пункте ")
+                                        : QStringLiteral(", свои количества в пунктах ")) +
+                ownAmounts.join(QStringLiteral(", "));
     if (SettingsButton->toolTip() != text)
         SettingsButton->setToolTip(text);
     describe(SettingsButton, text);
@@ -744,8 +752,9 @@ void TForm1::describeSettings()
 
 void TForm1::SettingsButtonClick()
 {
+    const MenuDefinition menu = menuDefinition();
     const std::optional<PluginSettings> chosen =
-        dialogs_.settingsDialog.choose(this, settings_, entryLabels(menuDefinition()));
+        dialogs_.settingsDialog.choose(this, settings_, entryLabels(menu), entryAbilities(menu));
     if (!chosen || *chosen == settings_)
         return;
     settings_ = *chosen;

@@ -135,7 +135,7 @@ private:
     // The bottom of the band below the group box: the compile rows' top.
     int bandBottom() const;
     void showFieldsState();
-    void describeSettings();
+    void describeSettings(const MenuDefinition& definition);
     // Label5 as the document stands: "Не создавалось" before the first
     // Create, "Изменено" while the buffer lacks the fields, else "Создано";
     // Save is there after the first Create.
