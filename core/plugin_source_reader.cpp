@@ -381,7 +381,11 @@ QString quoted(const QString& line)
 
 PluginLinesReading readPluginLines(const PluginDescription& description, const QStringList& lines)
 {
-    Walk walk(description, lines);
+    // The texts are read from the lines as they stood before fillPlugin
+    // fitted them; the plugin generated again is compared with the file's
+    // own lines, so a break the program would not make is refused.
+    const QStringList joined = description.longestLine > 0 ? joinedLines(lines) : lines;
+    Walk walk(description, joined);
     walk.read();
     MenuDefinition definition = walk.definition();
     qsizetype difference = firstDifference(fillPlugin(description, definition), lines);
@@ -480,8 +484,11 @@ qsizetype mostPluginSourceLines()
                 definition.settings.chatCommand = QStringLiteral("/vipmenu");
                 definition.settings.freeHoursFrom = 22;
                 definition.settings.freeHoursTo = 9;
+                // The longest texts break the most lines.
+                definition.title = QString(4 * kLongestPawnLine, u'x');
                 for (int i = 0; i < kEntryCount; ++i) {
                     MenuEntry& entry = definition.entries[i];
+                    entry.label = definition.title;
                     entry.ability = abilityFromPosition(a);
                     entry.weapon = weaponNames().front().toString();
                     definition.settings.entries[i] = {1, 1};

@@ -392,7 +392,8 @@ long long statusBytes(const char* field)
 
 // Memory that runs out while a file is read gives the file's name and a
 // reason, not the bare "std::bad_alloc": read in a child process whose
-// address space ends 64 MB past what it uses, a 36 MB plugin, which needs
+// address space ends 64 MB past what it uses, a 36 MB plugin of the
+// design's form, which needs
 // several times that, is refused so.
 TEST(ReadPluginSourceFile, SaysWhenMemoryRunsOut)
 {
@@ -401,7 +402,8 @@ TEST(ReadPluginSourceFile, SaysWhenMemoryRunsOut)
         entry.label = QString(1'000'000, u'Ж');
     QTemporaryDir dir;
     const QString path = dir.filePath("vip.sma");
-    savePluginSource(generatePluginSource(definition), path);
+    // The design's form writes texts whole, as this program's does not.
+    ASSERT_TRUE(writeFileContents(path, designFileBytes(designPluginSource(definition))));
     ASSERT_GT(QFileInfo(path).size(), 30'000'000);
     const QString expected =
         QStringLiteral("Cannot open file \"%1\". There is not enough memory to read it").arg(fileErrorPath(path));
