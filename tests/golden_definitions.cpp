@@ -83,6 +83,34 @@ MenuDefinition everyRuleDefinition()
     return definition;
 }
 
+MenuDefinition longTextsDefinition()
+{
+    MenuDefinition definition = everyAbilityDefinition();
+    // 466 bytes written, the most a text keeps (466, 459, 462, 460 and 464
+    // for the others but the short ones, and 465 for the carets, each
+    // written "^^").
+    definition.title = QString(233, u'Ж');
+    const QString labels[] = {
+        QString(150, u'x'),
+        QString(75, u'Ж'),
+        QStringLiteral("^x41;^n\\y").repeated(51),
+        QStringLiteral("100% ").repeated(77),
+        QStringLiteral("\\r\"VIP\" ").repeated(46),
+        QStringLiteral("😀").repeated(116),
+        QStringLiteral("Пункт 7"),
+        QString(466, u'y'),
+        QStringLiteral("^ ").repeated(155),
+    };
+    for (int i = 0; i < kEntryCount; ++i)
+        definition.entries[i].label = labels[i];
+    definition.settings.chatCommand = QStringLiteral("/vipmenu");
+    definition.settings.freeHoursFrom = 22;
+    definition.settings.freeHoursTo = 9;
+    definition.settings.entries[0] = {kMostRuleNumber, kMostRuleNumber};
+    definition.settings.entries[5] = {3, 0};
+    return definition;
+}
+
 std::span<const GoldenCase> goldenCases()
 {
     static const GoldenCase cases[] = {
@@ -101,6 +129,9 @@ std::span<const GoldenCase> goldenCases()
         {"free_hours", freeHoursDefinition(), PluginSourceForm::ThisProgram},
         {"empty_entries_left_out", emptyEntriesLeftOutDefinition(), PluginSourceForm::ThisProgram},
         {"every_rule", everyRuleDefinition(), PluginSourceForm::ThisProgram},
+        // Texts too long for one line of 1.8.2: lines broken inside their
+        // parentheses, and texts over what a line holds cut.
+        {"long_texts", longTextsDefinition(), PluginSourceForm::ThisProgram},
         // The design's layout, pinned so that its table can be read against
         // the design line by line.
         {"design_every_ability", everyAbilityDefinition(), PluginSourceForm::Design},
