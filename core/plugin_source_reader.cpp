@@ -388,8 +388,13 @@ PluginLinesReading readPluginLines(const PluginDescription& description, const Q
     Walk walk(description, joined);
     walk.read();
     MenuDefinition definition = walk.definition();
-    qsizetype difference = firstDifference(fillPlugin(description, definition), lines);
+    const QStringList generated = fillPlugin(description, definition);
+    qsizetype difference = firstDifference(generated, lines);
     if (difference < 0)
+        return {std::move(definition), -1};
+    // Earlier versions of the program wrote each line whole, however long:
+    // 1.9 and 1.10 compile those.
+    if (lines.size() < generated.size() && joinedLines(generated) == lines)
         return {std::move(definition), -1};
 
     // The guess reads an entry whose body departs from the form as one
