@@ -956,6 +956,20 @@ std::optional<QString> typedHole(const PluginDescription& description, Hole hole
     return written.toString();
 }
 
+bool roundCountFits(const PluginDescription& description, QStringView rounds)
+{
+    if (description.longestLine <= 0)
+        return true;
+    const QString written = writtenHole(description, Hole::Rounds, rounds);
+    HoleValues values;
+    values.set(Hole::Number, entryDigit(kEntryCount)).set(Hole::Rounds, written);
+    for (const QString& templ : pieceLines({kRoundDefinePiece}))
+        for (const QString& line : fittedLines(fillLine(templ, values), description.longestLine))
+            if (lineBytes(line) > description.longestLine)
+                return false;
+    return true;
+}
+
 QStringList fillPlugin(const PluginDescription& description, const MenuDefinition& definition)
 {
     const PluginSettings& settings = definition.settings;

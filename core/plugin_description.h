@@ -230,6 +230,12 @@ QString keysMenuText(const std::array<bool, kEntryCount>& shown);
 // writes.
 std::optional<std::array<bool, kEntryCount>> keysMenuEntries(QStringView text);
 
+// Whether the lines of the round count `rounds`, a directive that no line
+// break continues, fit in the description's longestLine once fitted. Code,
+// the count is never cut: one that does not fit is too long for 1.8.2 in
+// any form.
+bool roundCountFits(const PluginDescription& description, QStringView rounds);
+
 // The description filled with the menu: its lines in order. A chat command
 // that chatCommandRefusal refuses is left out, and so are rules whose
 // numbers are 0 or less and free hours that hasFreeHours does not take, so
