@@ -63,6 +63,15 @@ QString pawnStringText(QStringView typed, PawnLiteral kind)
     return result;
 }
 
+namespace {
+
+qsizetype utf8Size(QChar c)
+{
+    return c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+}
+
+} // namespace
+
 qsizetype pawnLiteralCut(QStringView inside, PawnLiteral kind, qsizetype mostBytes)
 {
     const auto isDigit = [](QChar c, bool hex) {
@@ -84,7 +93,9 @@ qsizetype pawnLiteralCut(QStringView inside, PawnLiteral kind, qsizetype mostByt
                     ++end;
             }
             for (qsizetype i = at; i < end; ++i)
-                size += inside[i].unicode() < 0x80 ? 1 : inside[i].unicode() < 0x800 ? 2 : 3;
+                size += utf8Size(inside[i]);
+        } else if (c == u'\\' && end < inside.size() && !inside[end].isSurrogate()) {
+            size = 1 + utf8Size(inside[end++]);
         } else if (c == u'%' && kind == PawnLiteral::FormatString && end < inside.size() && inside[end] == u'%') {
             ++end;
             size = 2;
@@ -93,7 +104,7 @@ qsizetype pawnLiteralCut(QStringView inside, PawnLiteral kind, qsizetype mostByt
             size = 4;
         } else {
             // A lone surrogate is written as U+FFFD, three bytes.
-            size = c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+            size = utf8Size(c);
         }
         if (bytes + size > mostBytes)
             break;

@@ -63,8 +63,10 @@ std::optional<QString> pawnTypedText(QStringView inside, PawnLiteral kind);
 // pawnStringText writes it, whose UTF-8 bytes (pluginSourceLineBytes) are at
 // most `mostBytes` and that ends between two whole pieces of it: a
 // character (a surrogate pair is one), an escape with all that the compiler
-// reads into it ("^n", "^x41;", "^65"), and in a format string a "%%". So the
-// start is a literal of its own, and shows what the whole does up to there.
+// reads into it ("^n", "^x41;", "^65"), a backslash and the character after
+// it, which the client reads together (a colour code, "\\y"), and in a
+// format string a "%%". So the start is a literal of its own, and shows
+// what the whole does up to there.
 qsizetype pawnLiteralCut(QStringView inside, PawnLiteral kind, qsizetype mostBytes);
 
 // One line as the saved file holds it and the compiler reads it, without its

@@ -154,10 +154,13 @@ struct MenuFormats {
 };
 
 // The longest source line, in UTF-8 bytes without its line end, that the
-// 1.8.2 compiler reads: past it, it loops for ever; 1.9 and 1.10 read 4095.
-// A line continued with a '\\' counts whole, so only a line break inside an
-// expression shortens one.
-inline constexpr int kLongestPawnLine = 511;
+// 1.8.2 compiler reads whole: it reads 510 bytes at a time into its line of
+// 511 (fgets), the CR LF that ends each saved line among them where it runs
+// on Linux, and stops with error 075 at a line it did not read to its end,
+// or past 511 bytes loops for ever; 1.9 and 1.10 read 4095. A line continued
+// with a '\\' counts whole, so only a line break inside an expression
+// shortens one.
+inline constexpr int kLongestPawnLine = 508;
 
 struct PluginDescription {
     QList<PluginSection> sections;

@@ -86,20 +86,20 @@ MenuDefinition everyRuleDefinition()
 MenuDefinition longTextsDefinition()
 {
     MenuDefinition definition = everyAbilityDefinition();
-    // 466 bytes written, the most a text keeps (466, 459, 462, 460 and 464
-    // for the others but the short ones, and 465 for the carets, each
-    // written "^^").
-    definition.title = QString(233, u'Ж');
+    // 462 bytes written, one short of the most a text keeps (463 for the
+    // 'y's; 459, 462, 460 and 460 for the others but the short ones, and
+    // 462 for the carets, each written "^^").
+    definition.title = QString(231, u'Ж');
     const QString labels[] = {
         QString(150, u'x'),
         QString(75, u'Ж'),
         QStringLiteral("^x41;^n\\y").repeated(51),
         QStringLiteral("100% ").repeated(77),
         QStringLiteral("\\r\"VIP\" ").repeated(46),
-        QStringLiteral("😀").repeated(116),
+        QStringLiteral("😀").repeated(115),
         QStringLiteral("Пункт 7"),
-        QString(466, u'y'),
-        QStringLiteral("^ ").repeated(155),
+        QString(463, u'y'),
+        QStringLiteral("^ ").repeated(154),
     };
     for (int i = 0; i < kEntryCount; ++i)
         definition.entries[i].label = labels[i];

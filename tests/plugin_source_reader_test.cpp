@@ -553,7 +553,7 @@ RefusalCase lineAdded(const char* name, const QString& start, int after, const Q
 RefusalCase brokenLineEdited()
 {
     SourceBuffer lines = generatePluginSource(goldenCase("long_texts").definition);
-    const qsizetype at = lines.indexOf(QStringLiteral("\"\\r8.\\w") + QString(466, u'y') + QStringLiteral("^n\", blockset[id][8])"));
+    const qsizetype at = lines.indexOf(QStringLiteral("\"\\r8.\\w") + QString(463, u'y') + QStringLiteral("^n\", blockset[id][8])"));
     const QString start = QStringLiteral("len += formatex(menu[len], charsmax(menu) - len, (blockset[id][8]");
     qsizetype first = at;
     while (first > 0 && !lines[first].startsWith(start))

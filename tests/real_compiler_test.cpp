@@ -26,8 +26,10 @@
 
 namespace {
 
-// 1.8.2 can hang on a longer line; 1.9 and 1.10 accept up to 4095.
-constexpr qsizetype kLongestLine = 511;
+// 1.8.2 reads a line 510 bytes at a time, its CR LF among them on Linux,
+// and refuses a line it did not read to its end (error 075), or hangs on a
+// longer one; 1.9 and 1.10 accept up to 4095.
+constexpr qsizetype kLongestLine = 508;
 
 struct HostileText {
     const char* name;

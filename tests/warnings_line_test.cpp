@@ -182,8 +182,8 @@ TEST_F(WarningsLine, NamesALabelTooLongForTheCompilerOf182)
     paste("pn3", QStringLiteral("a^n").repeated(156));
     EXPECT_TRUE(line()->isVisible());
     EXPECT_EQ(line()->text(), u"Пункт 3: подпись длиннее, чем принимает компилятор AMX Mod X 1.8.2; в плагин попадут "
-                              u"первые 466 знаков");
-    paste("pn3", QStringLiteral("a^n").repeated(155));
+                              u"первые 463 знака");
+    paste("pn3", QStringLiteral("a^n").repeated(154));
     EXPECT_TRUE(line()->isHidden());
 }
 
