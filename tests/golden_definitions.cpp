@@ -106,7 +106,8 @@ MenuDefinition longTextsDefinition()
     definition.settings.chatCommand = QStringLiteral("/vipmenu");
     definition.settings.freeHoursFrom = 22;
     definition.settings.freeHoursTo = 9;
-    definition.settings.entries[0] = {kMostRuleNumber, kMostRuleNumber};
+    // Small rule numbers, which the Pawn machine's tests play through.
+    definition.settings.entries[0] = {3, 2};
     definition.settings.entries[5] = {3, 0};
     return definition;
 }

@@ -31,7 +31,7 @@ MenuDefinition everyRuleDefinition();
 // Every ability's menu with a title and labels of every kind (Latin,
 // Cyrillic, escapes, percents, colour codes and quotes, four-byte
 // characters, carets) from the longest that fit in one line to the longest
-// a text keeps, and the rules and settings whose lines are longest.
+// a text keeps, with rules, free hours and a chat command.
 MenuDefinition longTextsDefinition();
 
 // A plugin kept whole in tests/golden/: the file that the writer of `form`
