@@ -886,8 +886,16 @@ QString writtenHole(const PluginDescription& description, Hole hole, QStringView
             text.truncate(pawnLiteralCut(text, PawnLiteral::FormatString, description.mostTextBytes));
         return text;
     }
-    case Hole::Weapon:
-        return escaped ? pawnStringText(typed, PawnLiteral::Plain) : typed.toString();
+    case Hole::Weapon: {
+        // A name of the weapon list is short; any other text, which no
+        // window gives, is cut as a label is, so its line still fits.
+        if (!escaped)
+            return typed.toString();
+        QString text = pawnStringText(typed, PawnLiteral::Plain);
+        if (description.mostTextBytes > 0)
+            text.truncate(pawnLiteralCut(text, PawnLiteral::Plain, description.mostTextBytes));
+        return text;
+    }
     case Hole::Rounds:
         return escaped ? roundsAsCode(typed) : typed.toString();
     case Hole::Flag: {

@@ -182,7 +182,7 @@ struct PluginDescription {
     // The most UTF-8 bytes of a filled line (fittedLines); 0: lines stand as
     // they are filled.
     int longestLine = 0;
-    // The most UTF-8 bytes of a title's or label's written text, cut at a
+    // The most UTF-8 bytes of a title's, label's or weapon's written text, cut at a
     // whole piece (pawnLiteralCut) so that the literal holding it fits in
     // longestLine; 0: no bound. Measured on the description's own lines.
     qsizetype mostTextBytes = 0;
