@@ -2,6 +2,7 @@
 
 #include "in_game_menu.h"
 #include "pawn_text.h"
+#include "plugin_description.h"
 
 #include <algorithm>
 #include <optional>
@@ -43,6 +44,31 @@ QString firstCharacters(int count)
     if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
         return QStringLiteral("видны первые %1 буквы").arg(count);
     return QStringLiteral("видны первые %1 букв").arg(count);
+}
+
+// "попадут первые 466 знаков", with the words agreeing with the count.
+QString firstSigns(qsizetype count)
+{
+    const qsizetype lastTwo = count % 100;
+    const qsizetype last = count % 10;
+    if (last == 1 && lastTwo != 11)
+        return QStringLiteral("попадёт первый %1 знак").arg(count);
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return QStringLiteral("попадут первые %1 знака").arg(count);
+    return QStringLiteral("попадут первые %1 знаков").arg(count);
+}
+
+// The characters of the typed text that the plugin holds, where it holds
+// fewer than were typed: -1 when it holds them all.
+qsizetype charactersKept(Hole hole, const QString& typed)
+{
+    const PluginDescription& plugin = thisProgramsPlugin();
+    const QString written = writtenHole(plugin, hole, typed);
+    if (written.size() == pawnStringText(typed, PawnLiteral::FormatString).size())
+        return -1;
+    const QString kept = typedHole(plugin, hole, written).value_or(QString());
+    // A surrogate pair is one character.
+    return kept.size() - std::count_if(kept.begin(), kept.end(), [](QChar c) { return c.isLowSurrogate(); });
 }
 
 // Digits, with a minus and blanks before them if any.
@@ -103,6 +129,11 @@ QStringList textWarnings(const MenuDefinition& definition, int entry)
     const QString field = entry == 0 ? QStringLiteral("Название меню") : QStringLiteral("Пункт %1").arg(entry);
     const InGameTextLoss loss = inGameTextLoss(definition, entry);
     QStringList sentences;
+    const QString& typed = entry == 0 ? definition.title : definition.entries[entry - 1].label;
+    if (const qsizetype kept = charactersKept(entry == 0 ? Hole::Title : Hole::Label, typed); kept >= 0)
+        sentences.append(field + (entry == 0 ? QStringLiteral(": название") : QStringLiteral(": подпись")) +
+                         QStringLiteral(" длиннее, чем принимает компилятор AMX Mod X 1.8.2; в плагин ") +
+                         firstSigns(kept));
     if (loss.charactersBeforeRunLimit >= 0)
         sentences.append(field + QStringLiteral(": в игре ") + firstCharacters(loss.charactersBeforeRunLimit));
     if (loss.sendsPieceEnd)
@@ -133,6 +164,11 @@ QList<MenuWarning> menuWarnings(const MenuDefinition& definition, const PickerTe
             if (QString sentence = roundsWarning(n, entry.rounds); !sentence.isEmpty())
                 warnings.append({n, MenuWarning::Field::Rounds, std::move(sentence)});
         }
+        if (!roundCountFits(thisProgramsPlugin(), entry.rounds))
+            warnings.append({n, MenuWarning::Field::Rounds,
+                             QStringLiteral("Раунды пункта %1 длиннее, чем принимает компилятор AMX Mod X 1.8.2: "
+                                            "он не скомпилирует плагин")
+                                 .arg(n)});
         if (!entry.weapon && outsideTheList(shown.weapons[i]))
             warnings.append({n, MenuWarning::Field::Weapon,
                              QStringLiteral("Оружие пункта %1 не из списка и не попадёт в плагин").arg(n)});

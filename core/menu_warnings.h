@@ -10,8 +10,8 @@
 #include <array>
 
 // What in a menu will not work in the game as the window shows it. Nothing
-// here changes what is generated: the texts still go into the plugin as
-// typed, and a warning never stops Create or Save.
+// here changes what is generated: the texts go into the plugin as the
+// generator writes them, and a warning never stops Create or Save.
 
 struct MenuWarning {
     // Settings: a rule of the plugin's settings, which no field shows.
@@ -31,8 +31,11 @@ struct MenuWarning {
 // figure the game shows. Empty for a count that works as shown. `entry` is 1..9.
 QString roundsWarning(int entry, QStringView rounds);
 
-// What the game makes of the title (entry 0) or of entry 1..9's label, when
-// it does not show it as typed: a run the client stops at its byte limit
+// What the plugin and the game make of the title (entry 0) or of entry
+// 1..9's label, when they do not show it as typed: a text cut to what a line
+// of the 1.8.2 compiler holds, "Пункт 3: подпись длиннее, чем принимает
+// компилятор AMX Mod X 1.8.2; в плагин попадут первые 233 знака" (the
+// characters of the text the plugin holds), a run the client stops at its byte limit
 // before the text ends, "Пункт 3: в игре видны первые 39 букв" (the count
 // is of the characters before the first lost one, in the state that loses
 // it soonest), and a byte 0xFF, which hides the rest of its 175-byte piece
@@ -48,7 +51,8 @@ struct PickerTexts {
 };
 
 // Every warning of the definition: the title's, then by entry the label, the
-// ability, the round count, the weapon and the rules. A picker showing a
+// ability, the round count, the weapon and the rules. A round count too long
+// for a line of 1.8.2 (roundCountFits) is told for every entry. A picker showing a
 // text that is neither one of its entries nor the prompt (nor blank) puts
 // nothing in the plugin, and is told as such. A rule warns where it will never
 // let the entry be taken: a round to open from that no map reaches (the game

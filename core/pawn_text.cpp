@@ -63,6 +63,57 @@ QString pawnStringText(QStringView typed, PawnLiteral kind)
     return result;
 }
 
+namespace {
+
+qsizetype utf8Size(QChar c)
+{
+    return c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+}
+
+} // namespace
+
+qsizetype pawnLiteralCut(QStringView inside, PawnLiteral kind, qsizetype mostBytes)
+{
+    const auto isDigit = [](QChar c, bool hex) {
+        return (c >= u'0' && c <= u'9') || (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+    };
+    qsizetype bytes = 0;
+    qsizetype at = 0;
+    while (at < inside.size()) {
+        qsizetype end = at + 1;
+        qsizetype size = 0;
+        const QChar c = inside[at];
+        if (c == u'^' && end < inside.size()) {
+            const QChar first = inside[end++];
+            const bool hex = first == u'x';
+            if (hex || isDigit(first, false)) {
+                while (end < inside.size() && isDigit(inside[end], hex))
+                    ++end;
+                if (end < inside.size() && inside[end] == u';')
+                    ++end;
+            }
+            for (qsizetype i = at; i < end; ++i)
+                size += utf8Size(inside[i]);
+        } else if (c == u'\\' && end < inside.size() && !inside[end].isSurrogate()) {
+            size = 1 + utf8Size(inside[end++]);
+        } else if (c == u'%' && kind == PawnLiteral::FormatString && end < inside.size() && inside[end] == u'%') {
+            ++end;
+            size = 2;
+        } else if (c.isHighSurrogate() && end < inside.size() && inside[end].isLowSurrogate()) {
+            ++end;
+            size = 4;
+        } else {
+            // A lone surrogate is written as U+FFFD, three bytes.
+            size = utf8Size(c);
+        }
+        if (bytes + size > mostBytes)
+            break;
+        bytes += size;
+        at = end;
+    }
+    return at;
+}
+
 std::optional<QString> pawnTypedText(QStringView inside, PawnLiteral kind)
 {
     const bool format = kind == PawnLiteral::FormatString;

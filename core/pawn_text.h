@@ -59,6 +59,16 @@ QString pawnStringText(QStringView typed, PawnLiteral kind);
 // character it makes or would read it as another escape.
 std::optional<QString> pawnTypedText(QStringView inside, PawnLiteral kind);
 
+// The size of the longest start of `inside`, the inside of a literal as
+// pawnStringText writes it, whose UTF-8 bytes (pluginSourceLineBytes) are at
+// most `mostBytes` and that ends between two whole pieces of it: a
+// character (a surrogate pair is one), an escape with all that the compiler
+// reads into it ("^n", "^x41;", "^65"), a backslash and the character after
+// it, which the client reads together (a colour code, "\\y"), and in a
+// format string a "%%". So the start is a literal of its own, and shows
+// what the whole does up to there.
+qsizetype pawnLiteralCut(QStringView inside, PawnLiteral kind, qsizetype mostBytes);
+
 // One line as the saved file holds it and the compiler reads it, without its
 // line end: UTF-8, an unpaired surrogate as U+FFFD, so the bytes are always
 // valid UTF-8. The append form lets the writer fill its chunk in place.

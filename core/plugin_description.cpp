@@ -6,6 +6,8 @@
 #include <QStringTokenizer>
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::array<QStringView, kHoleCount> kHoleNames = {
@@ -16,6 +18,27 @@ constexpr std::array<QStringView, kHoleCount> kHoleNames = {
     u"killHealthCap",
     u"money",  u"health",  u"armor",   u"gravity",   u"speed",
 };
+
+qsizetype utf8Size(QChar c)
+{
+    return c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+}
+
+// The UTF-8 bytes of `line` as the saved file holds it (a surrogate pair is
+// four, a lone surrogate U+FFFD's three).
+qsizetype lineBytes(QStringView line)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += utf8Size(line[i]);
+        }
+    }
+    return bytes;
+}
 
 std::optional<Hole> holeOfName(QStringView name)
 {
@@ -658,6 +681,48 @@ PluginPart whenFreeHoursWiden(PluginCondition condition, std::initializer_list<Q
     return part;
 }
 
+// The most bytes of a written title or label with which every line of the
+// plugin fits in its longestLine: each text a run far longer than a line,
+// in every ability's menu with every part a menu may have and the longest
+// rule numbers, and each line broken at every break point; the pieces that
+// hold a run leave it what their fixed text does not take.
+qsizetype measuredMostTextBytes(const PluginDescription& plugin)
+{
+    PluginDescription unbounded = plugin;
+    unbounded.longestLine = 0;
+    unbounded.mostTextBytes = 0;
+    const qsizetype runSize = 4 * qsizetype(plugin.longestLine);
+    const QString run(runSize, u'x');
+    qsizetype most = plugin.longestLine;
+    for (int a = 0; a < kAbilityCount; ++a) {
+        MenuDefinition definition;
+        definition.title = run;
+        PluginSettings& settings = definition.settings;
+        settings.chatCommand = u'/' + QString(kMostChatCommandCharacters - 1, u'v');
+        settings.freeHoursFrom = 22;
+        settings.freeHoursTo = 9;
+        for (int i = 0; i < kEntryCount; ++i) {
+            MenuEntry& entry = definition.entries[i];
+            entry.label = run;
+            entry.ability = abilityFromPosition(a);
+            entry.weapon = weaponNames().front().toString();
+            settings.entries[i] = {kMostRuleNumber, kMostRuleNumber};
+        }
+        for (const QString& line : fillPlugin(unbounded, definition)) {
+            if (!line.contains(run))
+                continue;
+            for (const QString& piece : fittedLines(line, 0)) {
+                qsizetype runs = 0;
+                for (qsizetype at = piece.indexOf(run); at >= 0; at = piece.indexOf(run, at + runSize))
+                    ++runs;
+                if (runs > 0)
+                    most = std::min(most, (plugin.longestLine - (lineBytes(piece) - runs * runSize)) / runs);
+            }
+        }
+    }
+    return std::max<qsizetype>(most, 1);
+}
+
 PluginDescription makeThisProgramsPlugin()
 {
     using Repeat = PluginSection::Repeat;
@@ -770,6 +835,8 @@ PluginDescription makeThisProgramsPlugin()
         plugin.actions.append({abilityFromPosition(a), abilityActionTemplate(abilityFromPosition(a))});
     plugin.cooldownLines = pieceLines({kCooldownPiece});
     plugin.weaponLines = pieceLines({kGiveWeaponPiece});
+    plugin.longestLine = kLongestPawnLine;
+    plugin.mostTextBytes = measuredMostTextBytes(plugin);
     return plugin;
 }
 
@@ -863,6 +930,168 @@ QString fillLine(const QString& templ, const HoleValues& values)
     for (QStringView piece : pieces)
         result.append(piece);
     return result;
+}
+
+namespace {
+
+bool isBreakCharacter(QChar c)
+{
+    return c == u'?' || c == u':' || c == u',';
+}
+
+// Pawn source read as far as fed, for where an expression may go on into
+// the next line. Fed in pieces, so that joining lines costs their size once.
+class PawnScan {
+public:
+    // Calls onBreak(i) for each space at i, an index into all text fed so
+    // far, that follows a break character inside parentheses.
+    template <typename OnBreak>
+    void feed(QStringView text, OnBreak&& onBreak)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i, ++at_) {
+            const QChar c = text[i];
+            const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+            switch (mode_) {
+            case Mode::Code:
+                if (c == u'"') {
+                    mode_ = Mode::String;
+                } else if (c == u'\'') {
+                    mode_ = Mode::Character;
+                } else if (c == u'/' && next == u'*') {
+                    mode_ = Mode::BlockComment;
+                    ++i, ++at_;
+                } else if (c == u'/' && next == u'/') {
+                    mode_ = Mode::LineComment;
+                    commentAt_ = at_;
+                } else if (c == u'(') {
+                    ++depth_;
+                } else if (c == u')') {
+                    depth_ = std::max(0, depth_ - 1);
+                } else if (c == u' ' && depth_ > 0 && isBreakCharacter(last_)) {
+                    onBreak(at_);
+                }
+                break;
+            case Mode::String:
+            case Mode::Character:
+                if (c == u'^')
+                    ++i, ++at_;
+                else if (c == (mode_ == Mode::String ? u'"' : u'\''))
+                    mode_ = Mode::Code;
+                break;
+            case Mode::BlockComment:
+                if (c == u'*' && next == u'/') {
+                    mode_ = Mode::Code;
+                    ++i, ++at_;
+                }
+                break;
+            case Mode::LineComment:
+                break;
+            }
+            last_ = mode_ == Mode::Code ? text[i] : QChar();
+        }
+    }
+    void feed(QStringView text)
+    {
+        feed(text, [](qsizetype) {});
+    }
+
+    // Whether what was fed ends on a break character inside parentheses,
+    // in code.
+    bool endsOnBreak() const { return mode_ == Mode::Code && depth_ > 0 && isBreakCharacter(last_); }
+    // Where the first line comment starts, or -1.
+    qsizetype commentAt() const { return commentAt_; }
+
+private:
+    enum class Mode { Code, String, Character, BlockComment, LineComment };
+    Mode mode_ = Mode::Code;
+    int depth_ = 0;
+    QChar last_;
+    qsizetype at_ = 0;
+    qsizetype commentAt_ = -1;
+};
+
+bool isDirective(QStringView line)
+{
+    return line.startsWith(u'#');
+}
+
+bool isCommentLine(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+        ++i;
+    return line.sliced(i).startsWith(u"//");
+}
+
+} // namespace
+
+QStringList fittedLines(QStringView line, int longest)
+{
+    // Three bytes at most for each code unit: most lines are known to fit
+    // without counting.
+    if (line.size() * 3 <= longest || lineBytes(line) <= longest)
+        return {line.toString()};
+    QList<qsizetype> breaks;
+    PawnScan scan;
+    scan.feed(line, [&breaks](qsizetype at) { breaks.append(at); });
+    if (isDirective(line))
+        breaks.clear();
+    qsizetype codeEnd = line.size();
+    if (scan.commentAt() >= 0) {
+        codeEnd = scan.commentAt();
+        while (codeEnd > 0 && (line[codeEnd - 1] == u' ' || line[codeEnd - 1] == u'\t'))
+            --codeEnd;
+        while (!breaks.isEmpty() && breaks.back() >= codeEnd)
+            breaks.removeLast();
+    }
+    // bytesBefore[i]: the bytes of line[0, i).
+    QList<qsizetype> bytesBefore(line.size() + 1, 0);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
+        bytesBefore[i + 1] = bytesBefore[i] + (pair ? 4 : utf8Size(line[i]));
+        if (pair) {
+            bytesBefore[i + 2] = bytesBefore[i + 1];
+            ++i;
+        }
+    }
+    const auto bytesUpTo = [&bytesBefore](qsizetype from, qsizetype to) { return bytesBefore[to] - bytesBefore[from]; };
+    QStringList lines;
+    qsizetype start = 0;
+    qsizetype b = 0; // breaks[b, ...) lie after start
+    while (bytesUpTo(start, codeEnd) > longest && b < breaks.size()) {
+        qsizetype chosen = b;
+        while (chosen + 1 < breaks.size() && bytesUpTo(start, breaks[chosen + 1]) <= longest)
+            ++chosen;
+        lines.append(line.sliced(start, breaks[chosen] - start).toString());
+        start = breaks[chosen] + 1;
+        b = chosen + 1;
+    }
+    lines.append(line.sliced(start, codeEnd - start).toString());
+    if (codeEnd < line.size())
+        lines.append(line.sliced(codeEnd).toString());
+    return lines;
+}
+
+QStringList joinedLines(const QStringList& lines)
+{
+    QStringList joined;
+    PawnScan scan;
+    for (const QString& line : lines) {
+        if (!joined.isEmpty() && !isDirective(joined.back()) && scan.endsOnBreak()) {
+            joined.back() += u' ';
+            joined.back() += line;
+            scan.feed(u" ");
+            scan.feed(line);
+        } else if (!joined.isEmpty() && isCommentLine(line)) {
+            joined.back() += line;
+            scan.feed(line);
+        } else {
+            joined.append(line);
+            scan = PawnScan();
+            scan.feed(line);
+        }
+    }
+    return joined;
 }
 
 const PluginDescription& thisProgramsPlugin()
@@ -1026,10 +1255,24 @@ QString writtenHole(const PluginDescription& description, Hole hole, QStringView
     const bool escaped = description.texts == PluginDescription::Texts::Escaped;
     switch (hole) {
     case Hole::Title:
-    case Hole::Label:
-        return escaped ? pawnStringText(typed, PawnLiteral::FormatString) : typed.toString();
-    case Hole::Weapon:
-        return escaped ? pawnStringText(typed, PawnLiteral::Plain) : typed.toString();
+    case Hole::Label: {
+        if (!escaped)
+            return typed.toString();
+        QString text = pawnStringText(typed, PawnLiteral::FormatString);
+        if (description.mostTextBytes > 0)
+            text.truncate(pawnLiteralCut(text, PawnLiteral::FormatString, description.mostTextBytes));
+        return text;
+    }
+    case Hole::Weapon: {
+        // A name of the weapon list is short; any other text, which no
+        // window gives, is cut as a label is, so its line still fits.
+        if (!escaped)
+            return typed.toString();
+        QString text = pawnStringText(typed, PawnLiteral::Plain);
+        if (description.mostTextBytes > 0)
+            text.truncate(pawnLiteralCut(text, PawnLiteral::Plain, description.mostTextBytes));
+        return text;
+    }
     case Hole::Rounds:
         return escaped ? roundsAsCode(typed) : typed.toString();
     case Hole::Flag: {
@@ -1152,6 +1395,20 @@ std::optional<QString> typedHole(const PluginDescription& description, Hole hole
     return written.toString();
 }
 
+bool roundCountFits(const PluginDescription& description, QStringView rounds)
+{
+    if (description.longestLine <= 0)
+        return true;
+    const QString written = writtenHole(description, Hole::Rounds, rounds);
+    HoleValues values;
+    values.set(Hole::Number, entryDigit(kEntryCount)).set(Hole::Rounds, written);
+    for (const QString& templ : pieceLines({kRoundDefinePiece}))
+        for (const QString& line : fittedLines(fillLine(templ, values), description.longestLine))
+            if (lineBytes(line) > description.longestLine)
+                return false;
+    return true;
+}
+
 QStringList fillPlugin(const PluginDescription& description, const MenuDefinition& definition)
 {
     const PluginSettings& settings = definition.settings;
@@ -1270,5 +1527,15 @@ QStringList fillPlugin(const PluginDescription& description, const MenuDefinitio
             break;
         }
     }
-    return out;
+    if (description.longestLine <= 0)
+        return out;
+    QStringList fitted;
+    fitted.reserve(out.size());
+    for (const QString& line : out) {
+        if (line.size() * 3 <= description.longestLine)
+            fitted.append(line);
+        else
+            fitted.append(fittedLines(line, description.longestLine));
+    }
+    return fitted;
 }

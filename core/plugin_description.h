@@ -191,6 +191,15 @@ struct MenuFormats {
     QString exit;
 };
 
+// The longest source line, in UTF-8 bytes without its line end, that the
+// 1.8.2 compiler reads whole: it reads 510 bytes at a time into its line of
+// 511 (fgets), the CR LF that ends each saved line among them where it runs
+// on Linux, and stops with error 075 at a line it did not read to its end,
+// or past 511 bytes loops for ever; 1.9 and 1.10 read 4095. A line continued
+// with a '\\' counts whole, so only a line break inside an expression
+// shortens one.
+inline constexpr int kLongestPawnLine = 508;
+
 struct PluginDescription {
     QList<PluginSection> sections;
     // An entry's actions are the first of these for its ability that are
@@ -211,7 +220,34 @@ struct PluginDescription {
     // Whether the entry has a line in the menu and a key in the mask; null:
     // every entry has.
     PluginCondition entryShown = nullptr;
+    // The most UTF-8 bytes of a filled line (fittedLines); 0: lines stand as
+    // they are filled.
+    int longestLine = 0;
+    // The most UTF-8 bytes of a title's, label's or weapon's written text, cut at a
+    // whole piece (pawnLiteralCut) so that the literal holding it fits in
+    // longestLine; 0: no bound. Measured on the description's own lines.
+    qsizetype mostTextBytes = 0;
 };
+
+// `line` as lines of at most `longest` UTF-8 bytes each, with the same
+// meaning: a line that fits stays whole; a longer one is broken at spaces
+// that follow a '?', a ':' or a ',' inside parentheses and outside string
+// and character literals and comments, where Pawn reads the expression on
+// into the next line. Each of its lines takes as much as fits, the space
+// where it breaks is dropped, and a break point stands on a line of its own
+// only when nothing after it fits. A line comment that does not fit goes on
+// a line of its own, the blanks before it and all. A line that begins with
+// '#' is a directive, which a line break would end, so only its comment
+// moves. Where no break makes a line fit, the line is as long as it must be.
+QStringList fittedLines(QStringView line, int longest);
+
+// The inverse: the lines read as they were before fittedLines broke them. A
+// line that ends on such a break point is joined to the next by a space, and
+// a line that is a comment, blanks and "//" first, is joined to the one
+// before as it stands. Lines a generator never broke may be joined too: only
+// comparing with the plugin generated again tells. Linear in the lines'
+// size, however many are joined.
+QStringList joinedLines(const QStringList& lines);
 
 // The closed test of entry `entry` (0..8) of the menu.
 const ClosedTest& closedTestOf(const PluginDescription& description, const MenuDefinition& definition, int entry);
@@ -240,6 +276,12 @@ QString keysMenuText(const std::array<bool, kEntryCount>& shown);
 // The entries a Keys text shows; nothing when it is not one keysMenuText
 // writes.
 std::optional<std::array<bool, kEntryCount>> keysMenuEntries(QStringView text);
+
+// Whether the lines of the round count `rounds`, a directive that no line
+// break continues, fit in the description's longestLine once fitted. Code,
+// the count is never cut: one that does not fit is too long for 1.8.2 in
+// any form.
+bool roundCountFits(const PluginDescription& description, QStringView rounds);
 
 // The description filled with the menu: its lines in order. A chat command
 // that chatCommandRefusal refuses is left out, and so are rules whose

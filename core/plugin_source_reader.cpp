@@ -425,11 +425,20 @@ QString quoted(const QString& line)
 
 PluginLinesReading readPluginLines(const PluginDescription& description, const QStringList& lines)
 {
-    Walk walk(description, lines);
+    // The texts are read from the lines as they stood before fillPlugin
+    // fitted them; the plugin generated again is compared with the file's
+    // own lines, so a break the program would not make is refused.
+    const QStringList joined = description.longestLine > 0 ? joinedLines(lines) : lines;
+    Walk walk(description, joined);
     walk.read();
     MenuDefinition definition = walk.definition();
-    qsizetype difference = firstDifference(fillPlugin(description, definition), lines);
+    const QStringList generated = fillPlugin(description, definition);
+    qsizetype difference = firstDifference(generated, lines);
     if (difference < 0)
+        return {std::move(definition), -1};
+    // Earlier versions of the program wrote each line whole, however long:
+    // 1.9 and 1.10 compile those.
+    if (lines.size() < generated.size() && joinedLines(generated) == lines)
         return {std::move(definition), -1};
 
     // The guess reads an entry whose body departs from the form as one
@@ -529,8 +538,11 @@ qsizetype mostPluginSourceLines()
                 settings.spawnArmor = settings.spawnHealth = settings.spawnGrenades = settings.spawnMoney = {1, 1};
                 settings.kill = {1, 1, 1, 1, 100};
                 settings.scoreboardTag = true;
+                // The longest texts break the most lines.
+                definition.title = QString(4 * kLongestPawnLine, u'x');
                 for (int i = 0; i < kEntryCount; ++i) {
                     MenuEntry& entry = definition.entries[i];
+                    entry.label = definition.title;
                     entry.ability = abilityFromPosition(a);
                     entry.weapon = weaponNames().front().toString();
                     // A speed of the entry's own adds a line to its body.

@@ -54,7 +54,8 @@ PluginSourceReading readPluginSource(QByteArrayView bytes);
 
 // The most lines a plugin of either form has: each entry with the ability
 // that takes the most lines, a weapon and every rule, and the menu with a
-// chat command, free hours, every bonus and the tag. Texts add no lines.
+// chat command, free hours, every bonus and the tag, and texts long enough
+// to break each line that holds one as far as it breaks (fittedLines).
 qsizetype mostPluginSourceLines();
 
 // Why the file's bytes cannot be a plugin, told without splitting them into

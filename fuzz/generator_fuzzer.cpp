@@ -5,6 +5,7 @@
 #include "menu_definition.h"
 #include "pawn_literals.h"
 #include "pawn_text.h"
+#include "plugin_description.h"
 #include "plugin_source_generator.h"
 #include "source_file_writer.h"
 #include "utf8_check.h"
@@ -99,7 +100,7 @@ MenuDefinition definitionFrom(FuzzedDataProvider& input)
 }
 
 // The untouched plugin's lines and what each entry adds to its own branch:
-// no text adds or splits a line.
+// no text adds or splits a line but where fittedLines breaks it.
 qsizetype expectedLineCount(const MenuDefinition& definition)
 {
     static const qsizetype plainLineCount = generatePluginSource(MenuDefinition()).size();
@@ -142,13 +143,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MenuDefinition definition = definitionFrom(input);
     const SourceBuffer lines = generatePluginSource(definition);
 
-    if (lines.size() != expectedLineCount(definition)) {
-        std::fprintf(stderr, "%lld lines, expected %lld\n", static_cast<long long>(lines.size()),
+    const qsizetype joinedCount = joinedLines(lines).size();
+    if (joinedCount != expectedLineCount(definition)) {
+        std::fprintf(stderr, "%lld lines joined, expected %lld\n", static_cast<long long>(joinedCount),
                      static_cast<long long>(expectedLineCount(definition)));
         std::abort();
     }
+    // A round count is code, never cut: one too long for a line of 1.8.2 in
+    // any form leaves its directive or comment longer, and only then.
+    bool roundCountTooLong = false;
+    for (const MenuEntry& entry : definition.entries)
+        roundCountTooLong = roundCountTooLong || !roundCountFits(thisProgramsPlugin(), entry.rounds);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray bytes = pluginSourceLineBytes(lines[i]);
+        const bool roundCountLine = lines[i].startsWith(u"#define ITEM") || lines[i].startsWith(u"\t//");
+        if (bytes.size() > kLongestPawnLine && !(roundCountTooLong && roundCountLine))
+            fail("is longer than the 1.8.2 compiler reads", i, lines[i]);
         if (!isWellFormedUtf8(bytes))
             fail("is written as ill-formed UTF-8", i, lines[i]);
         if (QString::fromUtf8(bytes) != withUnpairedSurrogatesReplaced(lines[i]))

@@ -146,6 +146,35 @@ MenuDefinition changedAmountsDefinition()
     return definition;
 }
 
+MenuDefinition longTextsDefinition()
+{
+    MenuDefinition definition = everyAbilityDefinition();
+    // 462 bytes written, one short of the most a text keeps (463 for the
+    // 'y's; 459, 462, 460 and 460 for the others but the short ones, and
+    // 462 for the carets, each written "^^").
+    definition.title = QString(231, u'Ж');
+    const QString labels[] = {
+        QString(150, u'x'),
+        QString(75, u'Ж'),
+        QStringLiteral("^x41;^n\\y").repeated(51),
+        QStringLiteral("100% ").repeated(77),
+        QStringLiteral("\\r\"VIP\" ").repeated(46),
+        QStringLiteral("😀").repeated(115),
+        QStringLiteral("Пункт 7"),
+        QString(463, u'y'),
+        QStringLiteral("^ ").repeated(154),
+    };
+    for (int i = 0; i < kEntryCount; ++i)
+        definition.entries[i].label = labels[i];
+    definition.settings.chatCommand = QStringLiteral("/vipmenu");
+    definition.settings.freeHoursFrom = 22;
+    definition.settings.freeHoursTo = 9;
+    // Small rule numbers, which the Pawn machine's tests play through.
+    definition.settings.entries[0] = {3, 2};
+    definition.settings.entries[5] = {3, 0};
+    return definition;
+}
+
 std::span<const GoldenCase> goldenCases()
 {
     static const GoldenCase cases[] = {
@@ -175,6 +204,9 @@ std::span<const GoldenCase> goldenCases()
         // and armour set, gravity, and speeds each player keeps, the
         // design's among them.
         {"changed_amounts", changedAmountsDefinition(), PluginSourceForm::ThisProgram},
+        // Texts too long for one line of 1.8.2: lines broken inside their
+        // parentheses, and texts over what a line holds cut.
+        {"long_texts", longTextsDefinition(), PluginSourceForm::ThisProgram},
         // The design's layout, pinned so that its table can be read against
         // the design line by line.
         {"design_every_ability", everyAbilityDefinition(), PluginSourceForm::Design},

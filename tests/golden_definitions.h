@@ -41,6 +41,11 @@ MenuDefinition everyBonusDefinition();
 // Money, health and armour, gravity and speed other than the design's,
 // beside entries of the design's amounts.
 MenuDefinition changedAmountsDefinition();
+// Every ability's menu with a title and labels of every kind (Latin,
+// Cyrillic, escapes, percents, colour codes and quotes, four-byte
+// characters, carets) from the longest that fit in one line to the longest
+// a text keeps, with rules, free hours and a chat command.
+MenuDefinition longTextsDefinition();
 
 // A plugin kept whole in tests/golden/: the file that the writer of `form`
 // makes of `definition`, named `name` and ".sma".

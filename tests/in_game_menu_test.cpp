@@ -1,5 +1,6 @@
 #include "in_game_menu.h"
 
+#include "plugin_description.h"
 #include "plugin_source_generator.h"
 #include "qt_printers.h"
 
@@ -34,6 +35,14 @@ std::function<void(MenuDefinition&)> firstEntryRounds(Ability ability, const QSt
     return [=](MenuDefinition& d) {
         d.entries[0].ability = ability;
         d.entries[0].rounds = rounds;
+    };
+}
+
+std::function<void(MenuDefinition&)> withTitle(const QString& title, std::function<void(MenuDefinition&)> change)
+{
+    return [=](MenuDefinition& d) {
+        change(d);
+        d.title = title;
     };
 }
 
@@ -120,9 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"RoundsWithoutAnAbilityShowZero", firstEntryRounds(Ability::AbilityNone, "99"), kUntouched},
         // 1016 bytes before "\r0.\yВыход": the buffer's 1023rd byte is the
         // first of "В", which formatex takes back.
-        BytesCase{"BufferFullInsideALetter", [](MenuDefinition& d) { d.title = QString(561, u'x'); }, 1022},
-        BytesCase{"BufferFullOnALetterEnd", [](MenuDefinition& d) { d.title = QString(560, u'x'); }, 1023},
-        BytesCase{"MegabyteLabel", firstLabel(QString(1'000'000, u'ж')), 1023},
+        BytesCase{"BufferFullInsideALetter", withTitle(QString(300, u'x'), firstLabel(QString(273, u'x'))), 1022},
+        BytesCase{"BufferFullOnALetterEnd", withTitle(QString(300, u'x'), firstLabel(QString(272, u'x'))), 1023},
+        // The plugin holds the letters that fit in a line of 1.8.2.
+        BytesCase{"MegabyteLabel", firstLabel(QString(1'000'000, u'ж')),
+                  kUntouched - kFirstLabel + int(thisProgramsPlugin().mostTextBytes / 2 * 2)},
         // The longest form takes each entry's longest notice. Entry 1's
         // " \rЖдите 0 раунд" is 25 bytes, " \rс 123456789 раунда" 27; the
         // others' " \rЖдите 0 раунд(ов)" 31, longer than any round's notice,

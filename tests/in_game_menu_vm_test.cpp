@@ -172,6 +172,20 @@ INSTANTIATE_TEST_SUITE_P(
                        d.entries[i].label = labels[i];
                    d.title = QStringLiteral("Say \"hi\"\nnext");
                }},
+        // Each cut at the last whole character or escape within what a
+        // line of 1.8.2 holds: what the model shows is what the plugin
+        // holds.
+        VmCase{"TextsCutToALine",
+               [](MenuDefinition& d) {
+                   const QString labels[] = {QString(1000, u'x'),       QString(500, u'Ж'),
+                                             QStringLiteral("^x41;").repeated(200), QString(500, u'%'),
+                                             QStringLiteral("😀").repeated(200), QStringLiteral("a^n").repeated(300),
+                                             QStringLiteral("\\y").repeated(300), QStringLiteral("x😀").repeated(200),
+                                             QStringLiteral("\"").repeated(300)};
+                   for (int i = 0; i < kEntryCount; ++i)
+                       d.entries[i].label = labels[i];
+                   d.title = QStringLiteral("Ж%").repeated(300);
+               }},
         VmCase{"Percent",
                [](MenuDefinition& d) {
                    d.title = QStringLiteral("100%");

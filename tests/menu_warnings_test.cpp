@@ -244,6 +244,32 @@ INSTANTIATE_TEST_SUITE_P(
         // after either is sent.
         TextCase{"FFAfterACellZero", "a^0^255" + times(kZh, 50), {}},
         TextCase{"FFAfterACell256", "a^256^255", {}},
+        // Cut to what a line of 1.8.2 holds, at a whole character or
+        // escape: the count is of the characters the plugin holds.
+        TextCase{"CutLatin", QString(464, u'a'),
+                 {"Пункт 3: подпись длиннее, чем принимает компилятор AMX Mod X 1.8.2; в плагин попадут первые 463 "
+                  "знака",
+                  "Пункт 3: в игре видны первые 79 букв"}},
+        TextCase{"LongestLatinKept", QString(463, u'a'), {"Пункт 3: в игре видны первые 79 букв"}},
+        TextCase{"CutCyrillicInTheTitle", times(kZh, 300),
+                 {"Название меню: название длиннее, чем принимает компилятор AMX Mod X 1.8.2; в плагин попадёт "
+                  "первый 231 знак",
+                  "Название меню: в игре видны первые 39 букв"},
+                 true},
+        TextCase{"CutFourByteLetters", times(kSmile, 117),
+                 {"Пункт 3: подпись длиннее, чем принимает компилятор AMX Mod X 1.8.2; в плагин попадут первые 115 "
+                  "знаков",
+                  "Пункт 3: в игре видны первые 19 букв"}},
+        // The count is of the field's characters: "^x41;" is five, and
+        // what follows it is cut whole.
+        TextCase{"CutAtAnEscape", "a" + times("^x41;", 93) + "b",
+                 {"Пункт 3: подпись длиннее, чем принимает компилятор AMX Mod X 1.8.2; в плагин попадёт первый 461 "
+                  "знак",
+                  "Пункт 3: в игре видны первые 79 букв"}},
+        TextCase{"CutAtADoubledPercent", QString(234, u'%'),
+                 {"Пункт 3: подпись длиннее, чем принимает компилятор AMX Mod X 1.8.2; в плагин попадёт первый 231 "
+                  "знак",
+                  "Пункт 3: в игре видны первые 79 букв"}},
         TextCase{"BothAtOnce", QString(80, u'a') + "^255",
                  {"Пункт 3: в игре видны первые 79 букв", "Пункт 3: знак с кодом 255 скроет в игре часть меню"}}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
@@ -368,6 +394,23 @@ INSTANTIATE_TEST_SUITE_P(
                  }),
                  ""}),
     [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// A round count is code, never cut: one too long for a line of 1.8.2 in any
+// form is told, in an entry without an ability too, whose count still
+// stands in its directive.
+TEST(MenuWarnings, RoundCountTooLongForALineOf182)
+{
+    MenuDefinition definition;
+    definition.entries[3].rounds = QString(400, u'0');
+    EXPECT_TRUE(menuWarnings(definition, {prompts(), prompts()}).isEmpty());
+    definition.entries[3].rounds = QString(600, u'0');
+    const QList<MenuWarning> warnings = menuWarnings(definition, {prompts(), prompts()});
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0].entry, 4);
+    EXPECT_EQ(warnings[0].field, MenuWarning::Field::Rounds);
+    EXPECT_EQ(warnings[0].sentence,
+              u"Раунды пункта 4 длиннее, чем принимает компилятор AMX Mod X 1.8.2: он не скомпилирует плагин");
+}
 
 TEST(MenuWarnings, NoneForAFreshMenu)
 {

@@ -67,3 +67,57 @@ TEST(PluginDescription, EveryLineOfBothFormsFills)
 }
 
 } // namespace
+
+struct FittedCase {
+    const char* name;
+    QString line;
+    int longest;
+    QStringList lines;
+};
+
+void PrintTo(const FittedCase& c, std::ostream* os) { *os << c.name; }
+
+class FittedLines : public testing::TestWithParam<FittedCase> {};
+
+// Each line is as long as it may be, broken only where Pawn reads the
+// expression on, and joinedLines gives the line back.
+TEST_P(FittedLines, BreaksWherePawnGoesOnAndJoinsBack)
+{
+    const FittedCase& c = GetParam();
+    EXPECT_EQ(fittedLines(c.line, c.longest), c.lines);
+    EXPECT_EQ(joinedLines(c.lines), QStringList{c.line});
+}
+
+const QString kEntry = QStringLiteral(R"(len += formatex(menu[len], charsmax(menu) - len, (x) ? "\r1.\dAB \rЖдите %d раунд^n" : "\r1.\wAB^n", blockset[id][1]))");
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FittedLines,
+    testing::Values(
+        FittedCase{"FitsWhole", kEntry, 200, {kEntry}},
+        // 108 bytes, Cyrillic letters two each.
+        FittedCase{"OneByteLonger", kEntry, 107,
+                   {R"(len += formatex(menu[len], charsmax(menu) - len, (x) ? "\r1.\dAB \rЖдите %d раунд^n" :)",
+                    R"("\r1.\wAB^n", blockset[id][1]))"}},
+        FittedCase{"EachPieceAlone", kEntry, 1,
+                   {"len += formatex(menu[len],", "charsmax(menu) - len,", "(x) ?",
+                    R"("\r1.\dAB \rЖдите %d раунд^n" :)", R"("\r1.\wAB^n",)", "blockset[id][1])"}},
+        // Inside a literal, a comment or no parentheses, nothing breaks.
+        FittedCase{"NoBreakInALiteral", R"(f("a, b ? c: d"))", 1, {R"(f("a, b ? c: d"))"}},
+        FittedCase{"EscapedQuoteStaysInTheLiteral", R"(f("^", b", c))", 1, {R"(f("^", b",)", "c)"}},
+        FittedCase{"NoBreakInABlockComment", "f(a /* b, c */)", 1, {"f(a /* b, c */)"}},
+        FittedCase{"NoBreakOutsideParentheses", "a ? b : c", 1, {"a ? b : c"}},
+        FittedCase{"NoBreakInACharacter", "f(',', ' ')", 1, {"f(',',", "' ')"}},
+        // A directive stays one line; its comment alone moves.
+        FittedCase{"DirectiveKeepsItsCode", "#define ITEM1\t\t(1, 2)\t//1 пункт (1, 2)", 1,
+                   {"#define ITEM1\t\t(1, 2)", "\t//1 пункт (1, 2)"}},
+        FittedCase{"CommentMovesWithItsBlanks", "f(a, b) \t// c, d", 10, {"f(a, b)", " \t// c, d"}}),
+    [](const testing::TestParamInfo<FittedCase>& info) { return std::string(info.param.name); });
+
+// Lines that do not end where the program breaks are not joined: a
+// directive ending on a comma, a statement outside parentheses, one whose
+// parentheses close.
+TEST(JoinedLines, LeavesLinesThatDoNotGoOn)
+{
+    const QStringList lines = {"#define X (1,", "2)", "a ?", "b", "f(a, b),", "c", "f(\"(\",", "x)"};
+    EXPECT_EQ(joinedLines(lines), (QStringList{"#define X (1,", "2)", "a ?", "b", "f(a, b),", "c", "f(\"(\", x)"}));
+}

@@ -22,6 +22,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <random>
@@ -387,6 +388,53 @@ TEST(ReadPluginSource, OpensEveryWeaponOfThePicker)
     }
 }
 
+struct LongTextCase {
+    const char* name;
+    QString unit;
+};
+
+void PrintTo(const LongTextCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadLongTexts : public testing::TestWithParam<LongTextCase> {};
+
+// A title and labels of one kind, from one piece short of the most a text
+// keeps to far past it, in every ability's entries with the longest rules:
+// read back as typed up to the most, past it as the start the plugin holds,
+// from the lines the program writes and from the same lines whole, as
+// earlier versions wrote them.
+TEST_P(ReadLongTexts, GivesWhatThePluginHolds)
+{
+    const QString& unit = GetParam().unit;
+    const qsizetype unitBytes = pluginSourceLineBytes(pawnStringText(unit, PawnLiteral::FormatString)).size();
+    const qsizetype kept = thisProgramsPlugin().mostTextBytes / unitBytes;
+    for (const qsizetype count : {kept - 1, kept, kept + 1, 1000 + kept}) {
+        MenuDefinition definition = everyAbilityDefinition();
+        definition.settings.entries[2] = {kMostRuleNumber, kMostRuleNumber};
+        definition.settings.freeHoursFrom = 22;
+        definition.settings.freeHoursTo = 9;
+        MenuDefinition expected = definition;
+        definition.title = unit.repeated(count);
+        expected.title = unit.repeated(std::min(count, kept));
+        for (int i = 0; i < kEntryCount; ++i) {
+            definition.entries[i].label = definition.title;
+            expected.entries[i].label = expected.title;
+        }
+        const SourceBuffer lines = generatePluginSource(definition);
+        for (const SourceBuffer& file : {lines, joinedLines(lines)}) {
+            const PluginSourceReading reading = readPluginSource(pluginFileBytes(file));
+            ASSERT_TRUE(reading.definition) << count << ": " << reading.reason.toStdString();
+            EXPECT_EQ(*reading.definition, expected) << count << (file.size() == lines.size() ? "" : ", lines whole");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadLongTexts,
+                         testing::Values(LongTextCase{"Latin", "x"}, LongTextCase{"Cyrillic", "Ж"},
+                                         LongTextCase{"HexEscape", "^x41;"}, LongTextCase{"Percent", "%"},
+                                         LongTextCase{"Quote", "\""}, LongTextCase{"ColourCode", "\\y"},
+                                         LongTextCase{"FourByteCharacter", "😀"}, LongTextCase{"LoneCaret", "^ "}),
+                         [](const testing::TestParamInfo<LongTextCase>& info) { return std::string(info.param.name); });
+
 class ReadGoldenPlugin : public testing::TestWithParam<GoldenCase> {};
 
 // Every golden file, the reader fuzzer's seeds among them, opens as the menu
@@ -457,7 +505,8 @@ long long statusBytes(const char* field)
 
 // Memory that runs out while a file is read gives the file's name and a
 // reason, not the bare "std::bad_alloc": read in a child process whose
-// address space ends 64 MB past what it uses, a 36 MB plugin, which needs
+// address space ends 64 MB past what it uses, a 36 MB plugin of the
+// design's form, which needs
 // several times that, is refused so.
 TEST(ReadPluginSourceFile, SaysWhenMemoryRunsOut)
 {
@@ -466,7 +515,8 @@ TEST(ReadPluginSourceFile, SaysWhenMemoryRunsOut)
         entry.label = QString(1'000'000, u'Ж');
     QTemporaryDir dir;
     const QString path = dir.filePath("vip.sma");
-    savePluginSource(generatePluginSource(definition), path);
+    // The design's form writes texts whole, as this program's does not.
+    ASSERT_TRUE(writeFileContents(path, designFileBytes(designPluginSource(definition))));
     ASSERT_GT(QFileInfo(path).size(), 30'000'000);
     const QString expected =
         QStringLiteral("Cannot open file \"%1\". There is not enough memory to read it").arg(fileErrorPath(path));
@@ -561,6 +611,25 @@ RefusalCase lineAdded(const char* name, const QString& start, int after, const Q
             QStringLiteral("Line %1, \"%2\", is not as this program writes it").arg(at + 1).arg(added)};
 }
 
+// The golden plugin of long texts with one letter of the label in entry 8's
+// open form changed, on a line of its own: the label is read from the whole
+// statement, so the refusal names the statement's first line, as it names a
+// statement on one line.
+RefusalCase brokenLineEdited()
+{
+    SourceBuffer lines = generatePluginSource(goldenCase("long_texts").definition);
+    const qsizetype at = lines.indexOf(QStringLiteral("\"\\r8.\\w") + QString(463, u'y') + QStringLiteral("^n\", blockset[id][8])"));
+    const QString start = QStringLiteral("len += formatex(menu[len], charsmax(menu) - len, (blockset[id][8]");
+    qsizetype first = at;
+    while (first > 0 && !lines[first].startsWith(start))
+        --first;
+    if (at < 0 || first == 0)
+        return {"ABrokenLinesLabelEdited", {}, "entry 8's open form is not a line of its own"};
+    lines[at][10] = u'z';
+    return {"ABrokenLinesLabelEdited", pluginFileBytes(lines),
+            QStringLiteral("Line %1, %2…\", is not as this program writes it").arg(first + 1).arg(u'"' + lines[first].left(80))};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RefusePluginSource,
     testing::Values(
@@ -583,6 +652,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"OneCopyOfALabelEdited",
                     edited(plugin(), kLabel2Line, [](QString& line) { line.replace(line.lastIndexOf("Деньги"), 1, "д"); }),
                     notOurs(kLabel2Line, QString(kLabel2Line).replace(kLabel2Line.lastIndexOf("Деньги"), 1, "д").left(80) + "…")},
+        // Broken as the program breaks a line too long, though it fits.
+        RefusalCase{"ALineThatFitsBroken",
+                    edited(plugin(), kLabel2Line, [](QString& line) { line.replace(") ? \"", ") ?\n\""); }),
+                    notOurs(kLabel2Line, kLabel2Line.left(kLabel2Line.indexOf(") ? ") + 3).left(80) + "…")},
+        brokenLineEdited(),
         RefusalCase{"QuoteLeftBareInATitle",
                     edited(plugin(), "len = formatex(", [](QString& line) { line.replace("VIP", "V\"P"); }),
                     notOurs("len = formatex(", "len = formatex(menu[len], charsmax(menu) - len,  \"\\yV\"P меню сервера^n^n\");")},

@@ -5,6 +5,7 @@
 #include "golden_definitions.h"
 #include "menu_definition.h"
 #include "pawn_text.h"
+#include "plugin_description.h"
 #include "plugin_source_generator.h"
 #include "source_file_writer.h"
 
@@ -25,8 +26,10 @@
 
 namespace {
 
-// 1.8.2 can hang on a longer line; 1.9 and 1.10 accept up to 4095.
-constexpr qsizetype kLongestLine = 511;
+// 1.8.2 reads a line 510 bytes at a time, its CR LF among them on Linux,
+// and refuses a line it did not read to its end (error 075), or hangs on a
+// longer one; 1.9 and 1.10 accept up to 4095.
+constexpr qsizetype kLongestLine = 508;
 
 struct HostileText {
     const char* name;
@@ -35,8 +38,7 @@ struct HostileText {
 
 // Texts that once broke a plugin, or could: every escape, known or not, in
 // the places the compiler reads them, and what formatex or the menu makes of
-// quotes, percents and colour codes. Short enough that an entry line, which
-// holds its label twice, stays within kLongestLine.
+// quotes, percents and colour codes.
 const std::vector<HostileText>& hostileTexts()
 {
     static const std::vector<HostileText> texts = {
@@ -105,9 +107,9 @@ MenuDefinition hostileDefinition(const QString& first, const QString& second, in
 // kRandomTextBytes; any ability or none; any weapon or none.
 MenuDefinition randomDefinition(std::mt19937& random)
 {
-    // What an entry line leaves for its label, twice, escaped; escaping adds
-    // at most a few bytes to these texts.
-    constexpr qsizetype kRandomTextBytes = 120;
+    // Past what one line holds of a label, so that some lines break and
+    // some texts are cut.
+    constexpr qsizetype kRandomTextBytes = 600;
     const auto pick = [&random](std::size_t count) { return std::size_t(random() % count); };
     const auto text = [&] {
         static const QString words[] = {"VIP", "Пункт", " ", "123", "\\y"};
@@ -181,6 +183,34 @@ std::vector<Plugin> pluginsToCompile()
         const HostileText& second = texts[std::min(i + 1, texts.size() - 1)];
         plugins.push_back({QStringLiteral("hostile_%1_%2").arg(first.name, second.name),
                            hostileDefinition(first.text, second.text, int(i / 2))});
+    }
+    // Each kind of text at and around the two bounds: where an entry line,
+    // which holds its label twice, first breaks, and where a text is cut.
+    // The title takes the longest.
+    const struct {
+        const char* name;
+        QString unit;
+    } kinds[] = {
+        {"Latin", "x"},        {"Cyrillic", "Ж"},    {"Escapes", "^x41;^n"}, {"Percent", "%"},
+        {"ColourCodes", "\\y"}, {"Quotes", "\""},   {"Emoji", "😀"},        {"Carets", "^"},
+    };
+    const qsizetype most = thisProgramsPlugin().mostTextBytes;
+    const qsizetype targets[] = {144, 146, 148, most - 2, most - 1, most, most + 1, most + 4, 5000};
+    for (const auto& kind : kinds) {
+        MenuDefinition definition;
+        const qsizetype unitBytes =
+            pluginSourceLineBytes(pawnStringText(kind.unit, PawnLiteral::FormatString)).size();
+        definition.title = kind.unit.repeated(most / unitBytes + 1);
+        for (int i = 0; i < kEntryCount; ++i) {
+            MenuEntry& entry = definition.entries[i];
+            entry.label = kind.unit.repeated((targets[i] + unitBytes - 1) / unitBytes);
+            entry.ability = abilityFromPosition(i);
+        }
+        definition.settings.entries[3] = {kMostRuleNumber, 0};
+        definition.settings.entries[8] = {0, 1};
+        definition.settings.freeHoursFrom = 22;
+        definition.settings.freeHoursTo = 9;
+        plugins.push_back({QStringLiteral("long_%1").arg(QString::fromLatin1(kind.name)), definition});
     }
     std::mt19937 random(20261216);
     for (int n = 1; n <= 30; ++n)

@@ -113,6 +113,9 @@ const auto typed = [](const char* name, const char* text) {
 const auto pasted = [](const char* name, const char* text) {
     return [name, text](WarningsLine& t) { t.paste(name, QString::fromUtf8(text)); };
 };
+const auto pastedText = [](const char* name, const QString& text) {
+    return [name, text](WarningsLine& t) { t.paste(name, text); };
+};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WarningsLineCase,
@@ -137,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Плагин, скорее всего, не скомпилируется: в раундах пункта 2 не число", typed("SpinEdit2", "0")},
         WarningCase{"Emptied", withAbility(typed("SpinEdit2", "")), "SpinEdit2", "Пункт 2 никогда не закроется",
                     typed("SpinEdit2", "5")},
+        WarningCase{"PastedRoundsTooLongFor182", pastedText("SpinEdit4", QString(600, u'0')),
+                    "SpinEdit4", "Раунды пункта 4 длиннее, чем принимает компилятор AMX Mod X 1.8.2: он не скомпилирует плагин",
+                    typed("SpinEdit4", "1")},
         WarningCase{"TypedWeaponOutsideTheList", typed("or3", "my_custom"), "or3",
                     "Оружие пункта 3 не из списка и не попадёт в плагин", typed("or3", "weapon_aw")},
         WarningCase{"PastedWeaponOutsideTheList", pasted("or3", "weapon_c4"), "or3",
@@ -167,6 +173,18 @@ TEST_F(WarningsLine, NamesALabelTheClientCutsShortAndAByteFF)
     EXPECT_EQ(line()->text(), u"Название меню: знак с кодом 255 скроет в игре часть меню (и ещё 1)");
     typeInto("Edit1", QStringLiteral("VIP"));
     EXPECT_EQ(line()->text(), u"Пункт 1: в игре видны первые 79 букв");
+}
+
+// A label cut to what a line of 1.8.2 holds is told in the line, with the
+// characters the plugin keeps; its runs are short, so only the cut is told.
+TEST_F(WarningsLine, NamesALabelTooLongForTheCompilerOf182)
+{
+    paste("pn3", QStringLiteral("a^n").repeated(156));
+    EXPECT_TRUE(line()->isVisible());
+    EXPECT_EQ(line()->text(), u"Пункт 3: подпись длиннее, чем принимает компилятор AMX Mod X 1.8.2; в плагин попадут "
+                              u"первые 463 знака");
+    paste("pn3", QStringLiteral("a^n").repeated(154));
+    EXPECT_TRUE(line()->isHidden());
 }
 
 // A count matters only where an ability sets the cooldown.

@@ -4,6 +4,7 @@
 #include "files.h"
 #include "golden.h"
 #include "picker.h"
+#include "plugin_description.h"
 #include "plugin_source_generator.h"
 #include "qt_printers.h"
 #include "round_spin_edit.h"
@@ -514,14 +515,19 @@ TEST_F(WindowSaveTest, MegabyteTextsCreateAndSaveAndTheWindowStaysUsable)
     }
 
     click("Button3");
-    // Texts never add or split a line; the weapon is none of the list's.
-    ASSERT_EQ(form.sourceBuffer().size(), generatePluginSource(MenuDefinition()).size());
-    // Compared whole: substring searches in a megabyte of one letter are slow.
-    EXPECT_TRUE(menuTitleLine(form.sourceBuffer()) ==
-                QStringLiteral("len = formatex(menu[len], charsmax(menu) - len,  \"") + big + QStringLiteral("^n^n\");"));
-    EXPECT_TRUE(cooldownLine(form.sourceBuffer(), 1) == QStringLiteral("#define ITEM1\t\t") + big +
-                                                            QStringLiteral("\t//1 пункт будет доступен через ") + big +
-                                                            QStringLiteral(" раунд"));
+    // Texts add no line but where a line is broken to fit; the weapon is
+    // none of the list's.
+    const SourceBuffer joined = joinedLines(form.sourceBuffer());
+    ASSERT_EQ(joined.size(), generatePluginSource(MenuDefinition()).size());
+    // Compared whole: substring searches in a megabyte of one letter are
+    // slow. The title is cut to what a line of 1.8.2 holds; the round count,
+    // code, is not.
+    const QString title = big.left(thisProgramsPlugin().mostTextBytes / 2);
+    EXPECT_TRUE(menuTitleLine(joined) ==
+                QStringLiteral("len = formatex(menu[len], charsmax(menu) - len,  \"") + title + QStringLiteral("^n^n\");"));
+    EXPECT_TRUE(cooldownLine(joined, 1) == QStringLiteral("#define ITEM1\t\t") + big +
+                                               QStringLiteral("\t//1 пункт будет доступен через ") + big +
+                                               QStringLiteral(" раунд"));
     saveDialog.answers.push_back(SaveChoice{path("big"), 1});
     click("Button4");
     EXPECT_TRUE(errorBox.messages.empty());
