@@ -146,6 +146,21 @@ MenuDefinition changedAmountsDefinition()
     return definition;
 }
 
+MenuDefinition bonusesAndAmountsDefinition()
+{
+    MenuDefinition definition;
+    definition.entries[0] = {QStringLiteral("+5000$"), Ability::Money, std::nullopt, QStringLiteral("2")};
+    definition.settings.entries[0].money = 5000;
+    definition.entries[1].label = QStringLiteral("M3");
+    definition.entries[1].weapon = QStringLiteral("weapon_m3");
+    PluginSettings& settings = definition.settings;
+    settings.spawnArmor = {100, 2};
+    settings.spawnGrenades = {1, 2};
+    settings.kill = {300, 500, 10, 15, 100};
+    settings.scoreboardTag = true;
+    return definition;
+}
+
 MenuDefinition longTextsDefinition()
 {
     MenuDefinition definition = everyAbilityDefinition();
@@ -204,6 +219,9 @@ std::span<const GoldenCase> goldenCases()
         // and armour set, gravity, and speeds each player keeps, the
         // design's among them.
         {"changed_amounts", changedAmountsDefinition(), PluginSourceForm::ThisProgram},
+        // Bonuses that pay money beside an entry that adds it: one cap for
+        // both.
+        {"bonuses_and_amounts", bonusesAndAmountsDefinition(), PluginSourceForm::ThisProgram},
         // Texts too long for one line of 1.8.2: lines broken inside their
         // parentheses, and texts over what a line holds cut.
         {"long_texts", longTextsDefinition(), PluginSourceForm::ThisProgram},

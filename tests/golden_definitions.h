@@ -41,6 +41,10 @@ MenuDefinition everyBonusDefinition();
 // Money, health and armour, gravity and speed other than the design's,
 // beside entries of the design's amounts.
 MenuDefinition changedAmountsDefinition();
+// An evening's menu: armour with a helmet and grenades at each spawn from
+// round 2, $300 a kill and $500 a headshot with +10 and +15 HP up to 100,
+// the VIP mark, an entry of 5000$ added and one of an M3.
+MenuDefinition bonusesAndAmountsDefinition();
 // Every ability's menu with a title and labels of every kind (Latin,
 // Cyrillic, escapes, percents, colour codes and quotes, four-byte
 // characters, carets) from the longest that fit in one line to the longest
