@@ -150,13 +150,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     // A round count is code, never cut: one too long for a line of 1.8.2 in
-    // any form leaves its directive or comment longer, and only then.
+    // any form leaves its directive or comment longer, and only then. The
+    // comment, moved to a line of its own, takes the blanks before it.
     bool roundCountTooLong = false;
     for (const MenuEntry& entry : definition.entries)
         roundCountTooLong = roundCountTooLong || !roundCountFits(thisProgramsPlugin(), entry.rounds);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray bytes = pluginSourceLineBytes(lines[i]);
-        const bool roundCountLine = lines[i].startsWith(u"#define ITEM") || lines[i].startsWith(u"\t//");
+        const bool roundCountLine = lines[i].startsWith(u"#define ITEM") || lines[i].trimmed().startsWith(u"//");
         if (bytes.size() > kLongestPawnLine && !(roundCountTooLong && roundCountLine))
             fail("is longer than the 1.8.2 compiler reads", i, lines[i]);
         if (!isWellFormedUtf8(bytes))
