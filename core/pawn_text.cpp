@@ -77,6 +77,27 @@ qsizetype pawnLiteralCut(QStringView inside, PawnLiteral kind, qsizetype mostByt
     const auto isDigit = [](QChar c, bool hex) {
         return (c >= u'0' && c <= u'9') || (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
     };
+    // Where the escape that the caret at `caret` starts ends.
+    const auto escapeEnd = [&](qsizetype caret) {
+        qsizetype end = caret + 1;
+        if (end == inside.size())
+            return end;
+        const QChar first = inside[end++];
+        const bool hex = first == u'x';
+        if (hex || isDigit(first, false)) {
+            while (end < inside.size() && isDigit(inside[end], hex))
+                ++end;
+            if (end < inside.size() && inside[end] == u';')
+                ++end;
+        }
+        return end;
+    };
+    const auto bytesOf = [&](qsizetype from, qsizetype to) {
+        qsizetype size = 0;
+        for (qsizetype i = from; i < to; ++i)
+            size += utf8Size(inside[i]);
+        return size;
+    };
     qsizetype bytes = 0;
     qsizetype at = 0;
     while (at < inside.size()) {
@@ -84,16 +105,13 @@ qsizetype pawnLiteralCut(QStringView inside, PawnLiteral kind, qsizetype mostByt
         qsizetype size = 0;
         const QChar c = inside[at];
         if (c == u'^' && end < inside.size()) {
-            const QChar first = inside[end++];
-            const bool hex = first == u'x';
-            if (hex || isDigit(first, false)) {
-                while (end < inside.size() && isDigit(inside[end], hex))
-                    ++end;
-                if (end < inside.size() && inside[end] == u';')
-                    ++end;
-            }
-            for (qsizetype i = at; i < end; ++i)
-                size += utf8Size(inside[i]);
+            end = escapeEnd(at);
+            size = bytesOf(at, end);
+        } else if (c == u'\\' && end < inside.size() && inside[end] == u'^') {
+            // A colour code's backslash before an escape: the escape is kept
+            // whole with it, so that no cut falls inside the escape.
+            end = escapeEnd(end);
+            size = bytesOf(at, end);
         } else if (c == u'\\' && end < inside.size() && !inside[end].isSurrogate()) {
             size = 1 + utf8Size(inside[end++]);
         } else if (c == u'%' && kind == PawnLiteral::FormatString && end < inside.size() && inside[end] == u'%') {

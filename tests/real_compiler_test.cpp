@@ -193,6 +193,9 @@ std::vector<Plugin> pluginsToCompile()
     } kinds[] = {
         {"Latin", "x"},        {"Cyrillic", "Ж"},    {"Escapes", "^x41;^n"}, {"Percent", "%"},
         {"ColourCodes", "\\y"}, {"Quotes", "\""},   {"Emoji", "😀"},        {"Carets", "^"},
+        // A backslash before a quote's escape, so that a cut after the
+        // backslash and the caret would leave the closing quote escaped.
+        {"ColourCodeBeforeQuote", "x\\\""},
     };
     const qsizetype most = thisProgramsPlugin().mostTextBytes;
     const qsizetype targets[] = {144, 146, 148, most - 2, most - 1, most, most + 1, most + 4, 5000};
