@@ -112,6 +112,10 @@ qsizetype pawnLiteralCut(QStringView inside, PawnLiteral kind, qsizetype mostByt
             // whole with it, so that no cut falls inside the escape.
             end = escapeEnd(end);
             size = bytesOf(at, end);
+        } else if (c == u'\\' && end + 1 < inside.size() && inside[end].isHighSurrogate() &&
+                   inside[end + 1].isLowSurrogate()) {
+            end += 2;
+            size = 5;
         } else if (c == u'\\' && end < inside.size() && !inside[end].isSurrogate()) {
             size = 1 + utf8Size(inside[end++]);
         } else if (c == u'%' && kind == PawnLiteral::FormatString && end < inside.size() && inside[end] == u'%') {

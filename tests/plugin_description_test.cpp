@@ -121,3 +121,24 @@ TEST(JoinedLines, LeavesLinesThatDoNotGoOn)
     const QStringList lines = {"#define X (1,", "2)", "a ?", "b", "f(a, b),", "c", "f(\"(\",", "x)"};
     EXPECT_EQ(joinedLines(lines), (QStringList{"#define X (1,", "2)", "a ?", "b", "f(a, b),", "c", "f(\"(\", x)"}));
 }
+
+// A title cut to what a line holds never ends in the backslash of a colour
+// code, which in the game would take the line's end after it as its letter,
+// nor in a caret, which would escape the literal's closing quote.
+TEST(WrittenText, CutKeepsAColourCodeWholeWithWhatFollowsIt)
+{
+    const PluginDescription& plugin = thisProgramsPlugin();
+    for (const QString& unit : {QStringLiteral("x\\y"), QStringLiteral("x\\😀"), QStringLiteral("x\\\""),
+                                QStringLiteral("x\\^x41;")}) {
+        for (qsizetype extra = 0; extra < 8; ++extra) {
+            const QString typed = QString(extra, u'a') + unit.repeated(plugin.mostTextBytes);
+            const QString written = writtenHole(plugin, Hole::Title, typed);
+            qsizetype backslashes = 0;
+            while (backslashes < written.size() && written[written.size() - 1 - backslashes] == u'\\')
+                ++backslashes;
+            EXPECT_EQ(backslashes % 2, 0) << unit.toStdString() << " after " << extra << ": "
+                                          << written.right(8).toStdString();
+            EXPECT_FALSE(written.endsWith(u'^')) << unit.toStdString() << " after " << extra;
+        }
+    }
+}
