@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -1180,37 +1181,30 @@ std::optional<int> writtenNumber(QStringView text, int least, int most)
 
 } // namespace
 
+namespace {
+
+// Each amount's hole, in the order of Amount.
+constexpr std::array<std::pair<Amount, Hole>, kAmountCount> kAmountHoles = {{
+    {Amount::Money, Hole::Money},
+    {Amount::Health, Hole::Health},
+    {Amount::Armor, Hole::Armor},
+    {Amount::Gravity, Hole::Gravity},
+    {Amount::Speed, Hole::Speed},
+}};
+
+} // namespace
+
 Amount amountOfHole(Hole hole)
 {
-    switch (hole) {
-    case Hole::Money:
-        return Amount::Money;
-    case Hole::Health:
-        return Amount::Health;
-    case Hole::Armor:
-        return Amount::Armor;
-    case Hole::Gravity:
-        return Amount::Gravity;
-    default:
-        return Amount::Speed;
-    }
+    for (const auto& [amount, itsHole] : kAmountHoles)
+        if (itsHole == hole)
+            return amount;
+    return Amount::Speed;
 }
 
 Hole holeOfAmount(Amount amount)
 {
-    switch (amount) {
-    case Amount::Money:
-        return Hole::Money;
-    case Amount::Health:
-        return Hole::Health;
-    case Amount::Armor:
-        return Hole::Armor;
-    case Amount::Gravity:
-        return Hole::Gravity;
-    case Amount::Speed:
-        break;
-    }
-    return Hole::Speed;
+    return kAmountHoles[std::size_t(amount)].second;
 }
 
 QString amountText(Amount amount, int value)

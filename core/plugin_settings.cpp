@@ -117,42 +117,36 @@ AmountRange amountRange(Amount amount)
     return {0, 0};
 }
 
-int amountOf(const EntrySettings& entry, Amount amount)
+namespace {
+
+// The field of EntrySettings that holds an amount of that kind.
+int EntrySettings::*amountField(Amount amount)
 {
     switch (amount) {
     case Amount::Money:
-        return entry.money;
+        return &EntrySettings::money;
     case Amount::Health:
-        return entry.health;
+        return &EntrySettings::health;
     case Amount::Armor:
-        return entry.armor;
+        return &EntrySettings::armor;
     case Amount::Gravity:
-        return entry.gravityHundredths;
+        return &EntrySettings::gravityHundredths;
     case Amount::Speed:
-        return entry.speed;
+        break;
     }
-    return 0;
+    return &EntrySettings::speed;
+}
+
+} // namespace
+
+int amountOf(const EntrySettings& entry, Amount amount)
+{
+    return entry.*amountField(amount);
 }
 
 void setAmount(EntrySettings& entry, Amount amount, int value)
 {
-    switch (amount) {
-    case Amount::Money:
-        entry.money = value;
-        break;
-    case Amount::Health:
-        entry.health = value;
-        break;
-    case Amount::Armor:
-        entry.armor = value;
-        break;
-    case Amount::Gravity:
-        entry.gravityHundredths = value;
-        break;
-    case Amount::Speed:
-        entry.speed = value;
-        break;
-    }
+    entry.*amountField(amount) = value;
 }
 
 int amountInRange(Amount amount, int value)
